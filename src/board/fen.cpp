@@ -1,0 +1,177 @@
+#include <cstring>
+
+#include "board/position.h"
+
+namespace {
+
+int piece_of_letter(char c) {
+    if (c == 0) return -1;
+    const char* p = std::strchr(PIECE_LETTERS, c);
+    return p ? int(p - PIECE_LETTERS) : -1;
+}
+
+void put_piece(Position& pos, int piece, int s) {
+    int type = piece_type_of(piece), colour = colour_of(piece);
+    pos.board[s] = piece;
+    pos.colour_bb[colour] ^= square_bb(s);
+    pos.type_bb[type] ^= square_bb(s);
+    if (type == KING) pos.king_square[colour] = s;
+    pos.material[colour] += piece_value[type];
+    pos.pst_sum[colour] += pst[type][s];
+}
+
+// Reads the placement field; false unless it is eight ranks of eight files
+// separated by slashes and followed by a space or the end of the text.
+bool read_placement(Position& pos, const char*& p) {
+    for (int rank = 7; rank >= 0; rank--) {
+        int file = 0;
+        while (file < 8) {
+            char c = *p;
+            if (c >= '1' && c <= '8') {
+                int run = c - '0';
+                if (file + run > 8) return false;
+                for (int i = 0; i < run; i++) pos.board[rank * 8 + file + i] = EMPTY;
+                file += run;
+            } else {
+                int piece = piece_of_letter(c);
+                if (piece < 0) return false;
+                put_piece(pos, piece, rank * 8 + file);
+                file++;
+            }
+            p++;
+        }
+        char separator = *p;
+        if (rank > 0) {
+            if (separator != '/') return false;
+            p++;
+        } else {
+            if (separator != ' ' && separator != 0) return false;
+            if (separator) p++;
+        }
+    }
+    return true;
+}
+
+bool placement_is_safe(const Position& pos) {
+    for (int c = WHITE; c <= BLACK; c++) {
+        if (popcount(pieces(pos, c, KING)) != 1) return false;
+        if (popcount(pos.colour_bb[c]) > MAX_PIECES_PER_COLOUR) return false;
+    }
+    return true;
+}
+
+// A right survives only with its king and rook at home.
+int consistent_castle_rights(const Position& pos, int rights) {
+    const int WK = make_piece(KING, WHITE), WR = make_piece(ROOK, WHITE);
+    const int BK = make_piece(KING, BLACK), BR = make_piece(ROOK, BLACK);
+    if (pos.board[4] != WK || pos.board[7] != WR) rights &= ~1;
+    if (pos.board[4] != WK || pos.board[0] != WR) rights &= ~2;
+    if (pos.board[60] != BK || pos.board[63] != BR) rights &= ~4;
+    if (pos.board[60] != BK || pos.board[56] != BR) rights &= ~8;
+    return rights;
+}
+
+// An en-passant square stands only right behind a pawn that has just double-stepped
+// and where a pawn of the side to move can capture onto it.
+bool ep_square_is_consistent(const Position& pos, int s) {
+    int us = pos.side, them = us ^ 1;
+    if (square_rank(s) != (us == WHITE ? 5 : 2)) return false;
+    int behind = us == WHITE ? s + 8 : s - 8;  // where the pawn started
+    int pawn = us == WHITE ? s - 8 : s + 8;    // where it stands now
+    if (pos.board[s] != EMPTY || pos.board[behind] != EMPTY) return false;
+    if (pos.board[pawn] != make_piece(PAWN, them)) return false;
+    return (pawn_attacks[them][s] & pieces(pos, us, PAWN)) != 0;
+}
+
+}  // namespace
+
+bool set_position(Position& target, const char* fen) {
+    static Position pos;
+    std::memset(&pos, 0, sizeof pos);
+    for (int s = 0; s < 64; s++) pos.board[s] = EMPTY;
+
+    const char* p = fen;
+    if (!read_placement(pos, p) || !placement_is_safe(pos)) return false;
+
+    pos.side = *p == 'w' ? WHITE : BLACK;
+    pos.castle_rights = 0;
+    pos.ep_square = NO_SQUARE;
+    if (*p && p[1]) {
+        p += 2;
+        if (*p == '-') {
+            p++;
+        } else {
+            if (*p == 'K') pos.castle_rights |= 1, p++;
+            if (*p == 'Q') pos.castle_rights |= 2, p++;
+            if (*p == 'k') pos.castle_rights |= 4, p++;
+            if (*p == 'q') pos.castle_rights |= 8, p++;
+        }
+        if (*p && p[1] && p[2] && p[1] >= 'a' && p[1] <= 'h' && p[2] >= '1' && p[2] <= '8') {
+            int s = (p[2] - '1') * 8 + (p[1] - 'a');
+            if (ep_square_is_consistent(pos, s)) pos.ep_square = s;
+        }
+    }
+    pos.castle_rights = consistent_castle_rights(pos, pos.castle_rights);
+    pos.reversible_count = 0;
+    pos.key_count = 0;
+    pos.key = compute_hash_key(pos);
+    target = pos;
+    return true;
+}
+
+uint64_t compute_hash_key(const Position& pos) {
+    uint64_t key = 0;
+    for (int s = 0; s < 64; s++)
+        if (pos.board[s] != EMPTY) key ^= zobrist_piece[pos.board[s]][s];
+    key ^= zobrist_castle[pos.castle_rights];
+    if (pos.ep_square != NO_SQUARE) key ^= zobrist_ep[pos.ep_square & 7];
+    return pos.side == BLACK ? ~key : key;
+}
+
+bool position_is_consistent(const Position& pos) {
+    if (pos.colour_bb[WHITE] & pos.colour_bb[BLACK]) return false;
+    Bitboard all_types = 0;
+    for (int t = PAWN; t <= KING; t++) {
+        if (all_types & pos.type_bb[t]) return false;
+        all_types |= pos.type_bb[t];
+    }
+    if (all_types != occupancy(pos)) return false;
+
+    int material[2] = {0, 0}, pst_total[2] = {0, 0};
+    for (int s = 0; s < 64; s++) {
+        int piece = pos.board[s];
+        if (piece == EMPTY) {
+            if (occupancy(pos) & square_bb(s)) return false;
+            continue;
+        }
+        if (piece < 0 || piece > 11) return false;
+        int type = piece_type_of(piece), colour = colour_of(piece);
+        if (!(pos.colour_bb[colour] & pos.type_bb[type] & square_bb(s))) return false;
+        material[colour] += piece_value[type];
+        pst_total[colour] += pst[type][s];
+    }
+    for (int c = WHITE; c <= BLACK; c++) {
+        Bitboard king = pieces(pos, c, KING);
+        if (popcount(king) != 1 || first_bit(king) != pos.king_square[c]) return false;
+        if (material[c] != pos.material[c] || pst_total[c] != pos.pst_sum[c]) return false;
+    }
+    if (pos.side != WHITE && pos.side != BLACK) return false;
+    if (pos.castle_rights < 0 || pos.castle_rights > 15) return false;
+    if (pos.ep_square != NO_SQUARE && (pos.ep_square < 0 || pos.ep_square > 63)) return false;
+    if (pos.key_count < 0 || pos.key_count > KEY_HISTORY_SIZE) return false;
+    return pos.key == compute_hash_key(pos);
+}
+
+Bitboard attacks_from(const Position& pos, int s) {
+    int piece = pos.board[s];
+    Bitboard occ = occupancy(pos);
+    switch (piece_type_of(piece)) {
+        case PAWN: return pawn_attacks[colour_of(piece)][s];
+        case KNIGHT: return knight_attacks[s];
+        case BISHOP: return bishop_attacks(s, occ);
+        case ROOK: return rook_attacks(s, occ);
+        case QUEEN: return queen_attacks(s, occ);
+        case KING: return king_attacks[s];
+        default: return 0;
+    }
+}

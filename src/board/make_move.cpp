@@ -1,0 +1,191 @@
+#include "board/position.h"
+
+namespace {
+
+inline void rook_squares(int from, int to, int& rook_from, int& rook_to) {
+    if (to > from) {
+        rook_from = from + 3;
+        rook_to = to - 1;
+    } else {
+        rook_from = from - 4;
+        rook_to = to + 1;
+    }
+}
+
+}  // namespace
+
+void make_move(Position& pos, Move m, UndoInfo& undo) {
+    const int side = pos.side, opponent = side ^ 1;
+    const int from = move_from(m), to = move_to(m), kind = move_kind(m);
+    const int mover = piece_type_of(pos.board[from]);
+    const int captured = piece_type_of(pos.board[to]);
+
+    undo.captured = captured;
+    undo.castle_rights = pos.castle_rights;
+    undo.ep_square = pos.ep_square;
+    undo.reversible_count = pos.reversible_count;
+    undo.key = pos.key;
+
+    pos.key_history[pos.key_count++] = pos.key;
+    pos.reversible_count = (mover == PAWN || captured != NO_TYPE) ? 0 : pos.reversible_count + 1;
+
+    uint64_t key = pos.key;
+    int rights = pos.castle_rights & castle_mask[from] & castle_mask[to];
+    key ^= zobrist_castle[pos.castle_rights] ^ zobrist_castle[rights];
+    pos.castle_rights = rights;
+
+    if (pos.ep_square != NO_SQUARE) {
+        key ^= zobrist_ep[pos.ep_square & 7];
+        pos.ep_square = NO_SQUARE;
+    }
+
+    const int piece = make_piece(mover, side);
+    const Bitboard from_to = square_bb(from) | square_bb(to);
+    pos.board[from] = EMPTY;
+    pos.board[to] = piece;
+    key ^= zobrist_piece[piece][from] ^ zobrist_piece[piece][to];
+    pos.colour_bb[side] ^= from_to;
+    pos.type_bb[mover] ^= from_to;
+    pos.pst_sum[side] += pst[mover][to] - pst[mover][from];
+    if (mover == KING) pos.king_square[side] = to;
+
+    if (captured != NO_TYPE) {
+        key ^= zobrist_piece[make_piece(captured, opponent)][to];
+        pos.colour_bb[opponent] ^= square_bb(to);
+        pos.type_bb[captured] ^= square_bb(to);
+        pos.material[opponent] -= piece_value[captured];
+        pos.pst_sum[opponent] -= pst[captured][to];
+    }
+
+    switch (kind) {
+        case NORMAL: break;
+        case CASTLE: {
+            int rook_from, rook_to;
+            rook_squares(from, to, rook_from, rook_to);
+            const int rook = make_piece(ROOK, side);
+            const Bitboard rook_bits = square_bb(rook_from) | square_bb(rook_to);
+            pos.board[rook_from] = EMPTY;
+            pos.board[rook_to] = rook;
+            key ^= zobrist_piece[rook][rook_from] ^ zobrist_piece[rook][rook_to];
+            pos.colour_bb[side] ^= rook_bits;
+            pos.type_bb[ROOK] ^= rook_bits;
+            pos.pst_sum[side] += pst[ROOK][rook_to] - pst[ROOK][rook_from];
+            break;
+        }
+        case EN_PASSANT: {
+            const int cap = to ^ 8;
+            pos.board[cap] = EMPTY;
+            key ^= zobrist_piece[make_piece(PAWN, opponent)][cap];
+            pos.colour_bb[opponent] ^= square_bb(cap);
+            pos.type_bb[PAWN] ^= square_bb(cap);
+            pos.material[opponent] -= 100;
+            pos.pst_sum[opponent] -= pst[PAWN][cap];
+            break;
+        }
+        case DOUBLE_STEP: {
+            const int passed = to ^ 8;
+            if (pawn_attacks[side][passed] & pos.colour_bb[opponent] & pos.type_bb[PAWN]) {
+                pos.ep_square = passed;
+                key ^= zobrist_ep[passed & 7];
+            }
+            break;
+        }
+        default: {
+            const int t = kind - 3;
+            pos.board[to] = make_piece(t, side);
+            key ^= zobrist_piece[make_piece(PAWN, side)][to] ^ zobrist_piece[make_piece(t, side)][to];
+            pos.type_bb[PAWN] ^= square_bb(to);
+            pos.type_bb[t] ^= square_bb(to);
+            pos.material[side] += piece_value[t] - 100;
+            pos.pst_sum[side] += pst[t][to] - pst[PAWN][to];
+            break;
+        }
+    }
+
+    pos.side = opponent;
+    pos.key = ~key;
+}
+
+void unmake_move(Position& pos, Move m, const UndoInfo& undo) {
+    const int opponent = pos.side, mover_colour = opponent ^ 1;
+    const int from = move_from(m), to = move_to(m), kind = move_kind(m);
+
+    pos.castle_rights = undo.castle_rights;
+    pos.ep_square = undo.ep_square;
+    pos.reversible_count = undo.reversible_count;
+    pos.key = undo.key;
+    pos.key_count--;
+
+    const int t = piece_type_of(pos.board[to]);
+    const Bitboard from_to = square_bb(from) | square_bb(to);
+    pos.board[from] = make_piece(t, mover_colour);
+    pos.board[to] = EMPTY;
+    pos.colour_bb[mover_colour] ^= from_to;
+    pos.type_bb[t] ^= from_to;
+    pos.pst_sum[mover_colour] += pst[t][from] - pst[t][to];
+    if (t == KING) pos.king_square[mover_colour] = from;
+
+    const int captured = undo.captured;
+    if (captured != NO_TYPE) {
+        pos.board[to] = make_piece(captured, opponent);
+        pos.colour_bb[opponent] ^= square_bb(to);
+        pos.type_bb[captured] ^= square_bb(to);
+        pos.material[opponent] += piece_value[captured];
+        pos.pst_sum[opponent] += pst[captured][to];
+    }
+
+    switch (kind) {
+        case NORMAL:
+        case DOUBLE_STEP: break;
+        case CASTLE: {
+            int rook_from, rook_to;
+            rook_squares(from, to, rook_from, rook_to);
+            const Bitboard rook_bits = square_bb(rook_from) | square_bb(rook_to);
+            pos.board[rook_to] = EMPTY;
+            pos.board[rook_from] = make_piece(ROOK, mover_colour);
+            pos.colour_bb[mover_colour] ^= rook_bits;
+            pos.type_bb[ROOK] ^= rook_bits;
+            pos.pst_sum[mover_colour] += pst[ROOK][rook_from] - pst[ROOK][rook_to];
+            break;
+        }
+        case EN_PASSANT: {
+            const int cap = to ^ 8;
+            pos.board[cap] = make_piece(PAWN, opponent);
+            pos.colour_bb[opponent] ^= square_bb(cap);
+            pos.type_bb[PAWN] ^= square_bb(cap);
+            pos.material[opponent] += 100;
+            pos.pst_sum[opponent] += pst[PAWN][cap];
+            break;
+        }
+        default: {
+            pos.board[from] = make_piece(PAWN, mover_colour);
+            pos.type_bb[PAWN] ^= square_bb(from);
+            pos.type_bb[t] ^= square_bb(from);
+            pos.material[mover_colour] += 100 - piece_value[t];
+            pos.pst_sum[mover_colour] += pst[PAWN][from] - pst[t][from];
+            break;
+        }
+    }
+
+    pos.side = mover_colour;
+}
+
+void make_null_move(Position& pos) {
+    pos.key_history[pos.key_count++] = pos.key;
+    pos.reversible_count++;
+    uint64_t key = pos.key;
+    if (pos.ep_square != NO_SQUARE) {
+        key ^= zobrist_ep[pos.ep_square & 7];
+        pos.ep_square = NO_SQUARE;
+    }
+    pos.side ^= 1;
+    pos.key = ~key;
+}
+
+void unmake_null_move(Position& pos, int saved_ep_square, uint64_t saved_key) {
+    pos.key_count--;
+    pos.ep_square = saved_ep_square;
+    pos.reversible_count--;
+    pos.key = saved_key;
+    pos.side ^= 1;
+}

@@ -1,0 +1,72 @@
+// The position record, FEN setup, making and unmaking moves, attack detection.
+#pragma once
+
+#include "board/tables.h"
+#include "board/types.h"
+
+// Game moves kept for the repetition test plus the search's plies; the position
+// command keeps at most KEY_HISTORY_GAME_LIMIT so a full-depth search still fits.
+constexpr int KEY_HISTORY_SIZE = 256;
+constexpr int MAX_PLY = 64;
+constexpr int KEY_HISTORY_GAME_LIMIT = KEY_HISTORY_SIZE - MAX_PLY;
+
+// A colour never holds more pieces than this, which bounds every move list.
+constexpr int MAX_PIECES_PER_COLOUR = 16;
+
+struct Position {
+    Bitboard colour_bb[2];
+    Bitboard type_bb[6];
+    int board[64];
+    int king_square[2];
+    int material[2];
+    int pst_sum[2];
+    int side;
+    int castle_rights;  // 1 white king side, 2 white queen side, 4 black king side, 8 black queen side
+    int ep_square;
+    int reversible_count;
+    int key_count;
+    uint64_t key;
+    uint64_t key_history[KEY_HISTORY_SIZE];
+};
+
+struct UndoInfo {
+    int captured;
+    int castle_rights;
+    int ep_square;
+    int reversible_count;
+    uint64_t key;
+};
+
+constexpr const char START_FEN[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+
+// Returns false and leaves pos untouched when the text cannot describe a position
+// safely: not eight ranks of eight files, an unknown letter, other than one king a
+// colour, or more than 16 pieces of a colour.
+bool set_position(Position& pos, const char* fen);
+uint64_t compute_hash_key(const Position& pos);
+
+// The from-scratch recomputation of every incremental field agrees with pos.
+bool position_is_consistent(const Position& pos);
+
+void make_move(Position& pos, Move m, UndoInfo& undo);
+void unmake_move(Position& pos, Move m, const UndoInfo& undo);
+void make_null_move(Position& pos);
+void unmake_null_move(Position& pos, int saved_ep_square, uint64_t saved_key);
+
+inline Bitboard occupancy(const Position& pos) { return pos.colour_bb[WHITE] | pos.colour_bb[BLACK]; }
+
+inline Bitboard pieces(const Position& pos, int colour, int type) { return pos.colour_bb[colour] & pos.type_bb[type]; }
+
+inline bool is_attacked(const Position& pos, int s, int colour) {
+    Bitboard own = pos.colour_bb[colour];
+    if (pawn_attacks[colour ^ 1][s] & pos.type_bb[PAWN] & own) return true;
+    if (knight_attacks[s] & pos.type_bb[KNIGHT] & own) return true;
+    Bitboard occ = occupancy(pos);
+    if (bishop_attacks(s, occ) & (pos.type_bb[BISHOP] | pos.type_bb[QUEEN]) & own) return true;
+    if (rook_attacks(s, occ) & (pos.type_bb[ROOK] | pos.type_bb[QUEEN]) & own) return true;
+    return (king_attacks[s] & pos.type_bb[KING] & own) != 0;
+}
+
+inline bool in_check(const Position& pos) { return is_attacked(pos, pos.king_square[pos.side], pos.side ^ 1); }
+
+Bitboard attacks_from(const Position& pos, int s);

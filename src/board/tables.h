@@ -1,0 +1,41 @@
+// Precomputed tables, filled once by init_tables and read-only afterwards.
+#pragma once
+
+#include "board/types.h"
+
+extern Bitboard diag_mask[64];
+extern Bitboard antidiag_mask[64];
+// Slider attacks by square and the 6-bit occupancy of the line's inner squares.
+extern Bitboard rank_attacks[64][64];
+extern Bitboard file_attacks[64][64];
+extern Bitboard diag_attacks[64][64];
+extern Bitboard antidiag_attacks[64][64];
+extern Bitboard pawn_attacks[2][64];
+extern Bitboard knight_attacks[64];
+extern Bitboard king_attacks[64];
+extern Bitboard passed_mask[2][64];
+extern Bitboard adjacent_files[8];
+extern int32_t pst[6][64];
+extern int32_t castle_mask[64];
+extern uint64_t zobrist_piece[12][64];
+extern uint64_t zobrist_castle[16];
+extern uint64_t zobrist_ep[8];
+extern uint64_t zobrist_state;
+
+constexpr int centre_bonus[8] = {0, 2, 4, 5, 5, 4, 2, 0};
+
+void init_tables();
+
+inline Bitboard bishop_attacks(int s, Bitboard occ) {
+    int diag = int(((occ & diag_mask[s]) * 0x0202020202020202ULL) >> 58);
+    int anti = int(((occ & antidiag_mask[s]) * 0x0202020202020202ULL) >> 58);
+    return diag_attacks[s][diag] | antidiag_attacks[s][anti];
+}
+
+inline Bitboard rook_attacks(int s, Bitboard occ) {
+    int rank = int((occ >> (8 * square_rank(s) + 1)) & 63);
+    int file = int((((occ >> square_file(s)) & 0x0101010101010101ULL) * 0x0204081020408000ULL) >> 58);
+    return rank_attacks[s][rank] | file_attacks[s][file];
+}
+
+inline Bitboard queen_attacks(int s, Bitboard occ) { return bishop_attacks(s, occ) | rook_attacks(s, occ); }

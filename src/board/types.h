@@ -1,0 +1,94 @@
+// The engine's vocabulary: squares, colours, pieces, moves and bit helpers.
+#pragma once
+
+#include <cstdint>
+
+using Bitboard = uint64_t;
+
+// square = rank * 8 + file: a1 = 0, h1 = 7, a8 = 56, h8 = 63
+constexpr int NO_SQUARE = 64;
+
+enum Colour : int { WHITE = 0, BLACK = 1 };
+
+enum PieceType : int { PAWN = 0, KNIGHT = 1, BISHOP = 2, ROOK = 3, QUEEN = 4, KING = 5, NO_TYPE = 6 };
+
+// piece code = type * 2 + colour; the FEN letters in code order
+enum Piece : int { EMPTY = 12 };
+constexpr const char PIECE_LETTERS[] = "PpNnBbRrQqKk";
+
+enum MoveKind : int {
+    NORMAL = 0,
+    CASTLE = 1,
+    EN_PASSANT = 2,
+    DOUBLE_STEP = 3,
+    PROMOTE_KNIGHT = 4,
+    PROMOTE_BISHOP = 5,
+    PROMOTE_ROOK = 6,
+    PROMOTE_QUEEN = 7,
+};
+
+// move: bits 0-5 from, 6-11 to, 12-14 kind; 0 is "no move"; bit 14 marks a promotion
+using Move = int;
+constexpr int PROMOTION_BIT = 1 << 14;
+
+constexpr int32_t piece_value[7] = {100, 325, 325, 500, 1000, 0, 0};
+
+constexpr int square_file(int s) { return s & 7; }
+constexpr int square_rank(int s) { return s >> 3; }
+constexpr Bitboard square_bb(int s) { return Bitboard(1) << s; }
+
+constexpr int piece_type_of(int piece) { return piece >> 1; }
+constexpr int colour_of(int piece) { return piece & 1; }
+constexpr int make_piece(int type, int colour) { return type * 2 + colour; }
+
+constexpr int move_from(Move m) { return m & 63; }
+constexpr int move_to(Move m) { return (m >> 6) & 63; }
+constexpr int move_kind(Move m) { return m >> 12; }
+constexpr bool is_promotion(Move m) { return (m & PROMOTION_BIT) != 0; }
+constexpr Move make_move_code(int from, int to, int kind) { return from | (to << 6) | (kind << 12); }
+
+// Index of the lowest set bit, by the De Bruijn multiplication; b must not be 0.
+constexpr uint64_t DEBRUIJN = 0x0218A392CD3D5DBFULL;
+
+struct DebruijnTable {
+    int index[64];
+};
+
+constexpr DebruijnTable make_debruijn_table() {
+    DebruijnTable t{};
+    for (int i = 0; i < 64; i++) t.index[(DEBRUIJN << i) >> 58] = i;
+    return t;
+}
+
+constexpr DebruijnTable debruijn_index = make_debruijn_table();
+
+inline int first_bit(Bitboard b) {
+#if defined(__GNUC__)
+    return __builtin_ctzll(b);
+#else
+    return debruijn_index.index[((b & (0 - b)) * DEBRUIJN) >> 58];
+#endif
+}
+
+constexpr int first_bit_portable(Bitboard b) { return debruijn_index.index[((b & (0 - b)) * DEBRUIJN) >> 58]; }
+
+constexpr Bitboard clear_lowest_bit(Bitboard b) { return b & (b - 1); }
+
+constexpr int popcount_portable(Bitboard b) {
+    b = b - ((b >> 1) & 0x5555555555555555ULL);
+    b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return int((b * 0x0101010101010101ULL) >> 56);
+}
+
+inline int popcount(Bitboard b) {
+#if defined(__GNUC__)
+    return __builtin_popcountll(b);
+#else
+    return popcount_portable(b);
+#endif
+}
+
+// Room for every move of any accepted position in one list: at most 16 pieces a
+// colour, and no piece has more than 27 moves (a queen; a pawn has 12 at most).
+constexpr int MAX_MOVES = 16 * 27;

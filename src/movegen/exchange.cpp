@@ -1,0 +1,50 @@
+#include "movegen/picker.h"
+
+bool is_good_capture(const Position& pos, Move m) {
+    const int victim = piece_type_of(pos.board[move_to(m)]);
+    const int mover = piece_type_of(pos.board[move_from(m)]);
+    if (piece_value[victim] >= piece_value[mover]) return true;
+    if (move_kind(m) == EN_PASSANT) return true;
+    return static_exchange(pos, move_from(m), move_to(m)) >= 0;
+}
+
+// Swap-list evaluation of the exchange on `to`; pins and checks are ignored.
+int static_exchange(const Position& pos, int from, int to) {
+    int gain[32];
+    gain[0] = piece_value[piece_type_of(pos.board[to])];
+
+    Bitboard occ = occupancy(pos) ^ square_bb(from);
+    const Bitboard diagonal = pos.type_bb[BISHOP] | pos.type_bb[QUEEN];
+    const Bitboard straight = pos.type_bb[ROOK] | pos.type_bb[QUEEN];
+    Bitboard attackers = (pawn_attacks[BLACK][to] & pieces(pos, WHITE, PAWN)) |
+                         (pawn_attacks[WHITE][to] & pieces(pos, BLACK, PAWN)) |
+                         (knight_attacks[to] & pos.type_bb[KNIGHT]) | (king_attacks[to] & pos.type_bb[KING]) |
+                         (bishop_attacks(to, occ) & diagonal) | (rook_attacks(to, occ) & straight);
+    attackers &= occ;
+
+    int on_square = piece_type_of(pos.board[from]);
+    int side = pos.side ^ 1;
+    int n = 1;
+    while (attackers & pos.colour_bb[side]) {
+        if (on_square == KING) {
+            gain[n++] = 32767;
+            break;
+        }
+        gain[n] = piece_value[on_square] - gain[n - 1];
+        for (int t = PAWN; t <= KING; t++) {
+            Bitboard candidates = attackers & pos.colour_bb[side] & pos.type_bb[t];
+            if (candidates) {
+                occ ^= square_bb(first_bit(candidates));
+                on_square = t;
+                break;
+            }
+        }
+        attackers |= (bishop_attacks(to, occ) & diagonal) | (rook_attacks(to, occ) & straight);
+        attackers &= occ;
+        n++;
+        side ^= 1;
+    }
+
+    for (int k = n - 2; k >= 0; k--) gain[k] = -(-gain[k] > gain[k + 1] ? -gain[k] : gain[k + 1]);
+    return gain[0];
+}

@@ -1,0 +1,136 @@
+#include "movegen/picker.h"
+
+#include <cstring>
+
+#include "movegen/movegen.h"
+
+int32_t history[12][64];
+Move killers[MAX_PLY][2];
+
+void clear_move_ordering() {
+    std::memset(history, 0, sizeof history);
+    std::memset(killers, 0, sizeof killers);
+}
+
+namespace {
+
+enum Stage : int {
+    HASH_MOVE = 0,
+    GENERATE_CAPTURES = 1,
+    GOOD_CAPTURES = 2,
+    KILLER1 = 3,
+    KILLER2 = 4,
+    GENERATE_QUIETS = 5,
+    QUIETS = 6,
+    BAD_CAPTURES = 7,
+};
+
+// One pass from the end carries a highest score, the earliest of equals, to
+// `next`; over a stage the moves leave in stable descending order of score.
+inline Move select_next(MovePicker& mp) {
+    for (int i = mp.last - 1; i > mp.next; i--) {
+        if (mp.scores[i] > mp.scores[i - 1]) {
+            int s = mp.scores[i];
+            mp.scores[i] = mp.scores[i - 1];
+            mp.scores[i - 1] = s;
+            Move m = mp.moves[i];
+            mp.moves[i] = mp.moves[i - 1];
+            mp.moves[i - 1] = m;
+        }
+    }
+    return mp.moves[mp.next++];
+}
+
+inline void score_captures(MovePicker& mp) {
+    for (int i = 0; i < mp.last; i++) mp.scores[i] = capture_score(*mp.pos, mp.moves[i]);
+}
+
+inline bool killer_is_playable(const MovePicker& mp, Move killer) {
+    return killer != 0 && killer != mp.hash_move && mp.pos->board[move_to(killer)] == EMPTY &&
+           is_move_playable(*mp.pos, killer);
+}
+
+}  // namespace
+
+void init_move_picker(MovePicker& mp, const Position& pos, Move hash_move, int ply) {
+    mp.pos = &pos;
+    mp.stage = HASH_MOVE;
+    mp.hash_move = hash_move;
+    mp.killer1 = killers[ply][0];
+    mp.killer2 = killers[ply][1];
+}
+
+Move next_move(MovePicker& mp) {
+    const Position& pos = *mp.pos;
+    switch (mp.stage) {
+        case HASH_MOVE:
+            if (mp.hash_move != 0 && is_move_playable(pos, mp.hash_move)) {
+                mp.stage = GENERATE_CAPTURES;
+                return mp.hash_move;
+            }
+            [[fallthrough]];
+        case GENERATE_CAPTURES:
+            mp.last = int(generate_captures(pos, mp.moves) - mp.moves);
+            score_captures(mp);
+            mp.next = 0;
+            mp.bad_last = 0;
+            mp.stage = GOOD_CAPTURES;
+            [[fallthrough]];
+        case GOOD_CAPTURES:
+            while (mp.next < mp.last) {
+                Move m = select_next(mp);
+                if (m == mp.hash_move) continue;
+                if (is_good_capture(pos, m)) return m;
+                mp.bad_captures[mp.bad_last++] = m;
+            }
+            [[fallthrough]];
+        case KILLER1:
+            if (killer_is_playable(mp, mp.killer1)) {
+                mp.stage = KILLER2;
+                return mp.killer1;
+            }
+            [[fallthrough]];
+        case KILLER2:
+            if (killer_is_playable(mp, mp.killer2)) {
+                mp.stage = GENERATE_QUIETS;
+                return mp.killer2;
+            }
+            [[fallthrough]];
+        case GENERATE_QUIETS:
+            mp.last = int(generate_quiet_moves(pos, mp.moves) - mp.moves);
+            for (int i = 0; i < mp.last; i++) {
+                Move m = mp.moves[i];
+                mp.scores[i] = history[pos.board[move_from(m)]][move_to(m)];
+            }
+            mp.next = 0;
+            mp.stage = QUIETS;
+            [[fallthrough]];
+        case QUIETS:
+            while (mp.next < mp.last) {
+                Move m = select_next(mp);
+                if (m == mp.hash_move || m == mp.killer1 || m == mp.killer2) continue;
+                return m;
+            }
+            mp.stage = BAD_CAPTURES;
+            mp.next = 0;
+            [[fallthrough]];
+        default:
+            if (mp.next < mp.bad_last) return mp.bad_captures[mp.next++];
+            return 0;
+    }
+}
+
+void init_capture_picker(MovePicker& mp, const Position& pos) {
+    mp.pos = &pos;
+    mp.last = int(generate_captures(pos, mp.moves) - mp.moves);
+    score_captures(mp);
+    mp.next = 0;
+}
+
+Move next_capture(MovePicker& mp) {
+    while (mp.next < mp.last) {
+        Move m = select_next(mp);
+        if (is_good_capture(*mp.pos, m)) return m;
+    }
+    return 0;
+}

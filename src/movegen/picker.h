@@ -1,0 +1,43 @@
+// Staged move ordering: hash move, good captures, killers, quiet moves by history,
+// losing captures; and the capture-only picker of quiescence.
+#pragma once
+
+#include "board/position.h"
+
+struct MovePicker {
+    const Position* pos;
+    int stage;
+    Move hash_move;
+    Move killer1;
+    Move killer2;
+    int next;
+    int last;
+    Move moves[MAX_MOVES];
+    int scores[MAX_MOVES];
+    int bad_last;
+    Move bad_captures[MAX_MOVES];
+};
+
+// Credit of quiet moves by moving piece and target; cleared by every search.
+extern int32_t history[12][64];
+// Two most recent quiet best moves per ply, slot 0 the newest.
+extern Move killers[MAX_PLY][2];
+
+void clear_move_ordering();
+
+void init_move_picker(MovePicker& mp, const Position& pos, Move hash_move, int ply);
+Move next_move(MovePicker& mp);
+
+void init_capture_picker(MovePicker& mp, const Position& pos);
+Move next_capture(MovePicker& mp);
+
+bool is_good_capture(const Position& pos, Move m);
+int static_exchange(const Position& pos, int from, int to);
+
+// Ordering score of a move from generate_captures.
+inline int capture_score(const Position& pos, Move m) {
+    int victim = pos.board[move_to(m)];
+    if (victim != EMPTY) return 6 * piece_type_of(victim) - piece_type_of(pos.board[move_from(m)]) + 5;
+    if (is_promotion(m)) return move_kind(m) - 8;
+    return 5;
+}

@@ -1,0 +1,46 @@
+#include "eval/eval.h"
+#include "movegen/picker.h"
+#include "search/search.h"
+#include "uci/control.h"
+
+int quiescence(Position& pos, int ply, int alpha, int beta, Move* pv) {
+    // 1-2. Count, poll, abort.
+    if (enter_node()) return 0;
+    // 3. Empty line.
+    pv[0] = 0;
+    // 4. Repetition, at every ply.
+    if (pos.reversible_count >= 4 && is_repetition(pos)) return 0;
+    // 5. Ply limit.
+    if (ply >= PLY_LIMIT) return evaluate(pos);
+    // 6. Stand pat.
+    const int stand = evaluate(pos);
+    if (stand >= beta) return stand;
+    if (stand > alpha) alpha = stand;
+    int best = stand;
+
+    // 7. Good captures and promotions, full window.
+    Move child_pv[PV_SIZE];
+    MovePicker mp;
+    init_capture_picker(mp, pos);
+    for (Move m; (m = next_capture(mp)) != 0;) {
+        UndoInfo undo;
+        make_move(pos, m, undo);
+        if (is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
+            unmake_move(pos, m, undo);
+            continue;
+        }
+        const int score = -quiescence(pos, ply + 1, -beta, -alpha, child_pv);
+        unmake_move(pos, m, undo);
+        if (abort_search) return 0;
+        if (score >= beta) return score;
+        if (score > best) {
+            best = score;
+            if (score > alpha) {
+                alpha = score;
+                copy_line(pv, m, child_pv);
+            }
+        }
+    }
+    // 8.
+    return best;
+}

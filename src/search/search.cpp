@@ -1,0 +1,113 @@
+#include "search/search.h"
+
+#include <cstdint>
+
+#include "eval/eval.h"
+#include "movegen/picker.h"
+#include "search/tt.h"
+#include "uci/control.h"
+
+namespace {
+
+inline void credit_quiet_move(const Position& pos, Move m, int depth, int ply) {
+    int32_t& entry = history[pos.board[move_from(m)]][move_to(m)];
+    entry = entry > INT32_MAX - depth ? INT32_MAX : entry + depth;
+    if (m != killers[ply][0]) {
+        killers[ply][1] = killers[ply][0];
+        killers[ply][0] = m;
+    }
+}
+
+inline bool has_piece_besides_pawns(const Position& pos) {
+    return (pos.colour_bb[pos.side] & ~(pos.type_bb[PAWN] | pos.type_bb[KING])) != 0;
+}
+
+}  // namespace
+
+int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
+    // 1. Horizon: the node is counted by quiescence.
+    if (depth <= 0) return quiescence(pos, ply, alpha, beta, pv);
+    // 2-3. Count, poll, abort.
+    if (enter_node()) return 0;
+    // 4. Empty line; the root keeps its line from the last iteration.
+    if (ply != 0) pv[0] = 0;
+    // 5. Repetition, ignored at the root.
+    if (ply != 0 && pos.reversible_count >= 4 && is_repetition(pos)) return 0;
+    // 6. Transposition table.
+    Move hash_move = 0;
+    int table_score;
+    if (hash_probe(pos.key, depth, alpha, beta, ply, &hash_move, &table_score)) return table_score;
+    // 7. Ply limit.
+    if (ply >= PLY_LIMIT) return evaluate(pos);
+
+    Move child_pv[PV_SIZE];
+
+    // 8. Null move: depth 2 or more, static score at least beta, not in check,
+    // a piece besides pawns and king.
+    if (depth >= 2 && evaluate(pos) >= beta && !in_check(pos) && has_piece_besides_pawns(pos)) {
+        const int saved_ep = pos.ep_square;
+        const uint64_t saved_key = pos.key;
+        make_null_move(pos);
+        const int score = -search(pos, ply + 1, -beta, -beta + 1, depth - 3, child_pv);
+        unmake_null_move(pos, saved_ep, saved_key);
+        if (abort_search) return 0;
+        if (score >= beta) {
+            hash_store(pos.key, 0, score, BOUND_LOWER, depth, ply);
+            return score;
+        }
+    }
+
+    // 9. Moves.
+    int best = -INFINITE_SCORE;
+    MovePicker mp;
+    init_move_picker(mp, pos, hash_move, ply);
+    for (Move m; (m = next_move(mp)) != 0;) {
+        UndoInfo undo;
+        make_move(pos, m, undo);
+        // 9.2 Legality.
+        if (is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
+            unmake_move(pos, m, undo);
+            continue;
+        }
+        // 9.3 Check extension.
+        const int new_depth = in_check(pos) ? depth : depth - 1;
+        // 9.4 The first legal move gets the full window, the rest a zero window.
+        int score;
+        if (best == -INFINITE_SCORE) {
+            score = -search(pos, ply + 1, -beta, -alpha, new_depth, child_pv);
+        } else {
+            score = -search(pos, ply + 1, -alpha - 1, -alpha, new_depth, child_pv);
+            if (!abort_search && score > alpha && score < beta)
+                score = -search(pos, ply + 1, -beta, -alpha, new_depth, child_pv);
+        }
+        unmake_move(pos, m, undo);
+        if (abort_search) return 0;
+        // 9.7 Cut-off.
+        if (score >= beta) {
+            if (is_quiet(pos, m)) credit_quiet_move(pos, m, depth, ply);
+            hash_store(pos.key, m, score, BOUND_LOWER, depth, ply);
+            return score;
+        }
+        // 9.8 New best line.
+        if (score > best) {
+            best = score;
+            if (score > alpha) {
+                alpha = score;
+                copy_line(pv, m, child_pv);
+                if (ply == 0) print_search_info(score, pv);
+            }
+        }
+    }
+
+    // 10. No legal move: mate or stalemate.
+    if (best == -INFINITE_SCORE) return in_check(pos) ? ply - MATE_SCORE : 0;
+
+    // 11. Store and return.
+    if (pv[0] != 0) {
+        if (is_quiet(pos, pv[0])) credit_quiet_move(pos, pv[0], depth, ply);
+        hash_store(pos.key, pv[0], best, BOUND_EXACT, depth, ply);
+    } else {
+        hash_store(pos.key, 0, best, BOUND_UPPER, depth, ply);
+    }
+    return best;
+}

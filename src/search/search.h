@@ -1,0 +1,37 @@
+// Principal-variation search and the capture-only quiescence search.
+#pragma once
+
+#include "board/position.h"
+
+constexpr int INFINITE_SCORE = 32767;
+constexpr int MATE_SCORE = 32000;  // a side mated at ply p scores p - MATE_SCORE
+constexpr int PLY_LIMIT = 63;      // no node at this ply or deeper is searched
+constexpr int PV_SIZE = 64;        // a line of at most 63 moves ended by 0
+
+// Fail-soft negamax search of depth plies; fills pv with the node's line and
+// leaves the position exactly as it found it, on every path.
+int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv);
+int quiescence(Position& pos, int ply, int alpha, int beta, Move* pv);
+
+// True when the position's key occurred an even number of plies back, within the
+// reversible plies and the kept history.
+inline bool is_repetition(const Position& pos) {
+    const int reach = pos.reversible_count < pos.key_count ? pos.reversible_count : pos.key_count;
+    for (int i = 4; i <= reach; i += 2)
+        if (pos.key_history[pos.key_count - i] == pos.key) return true;
+    return false;
+}
+
+// Moves that credit history and killers: a target square that is empty, and
+// neither a promotion nor en passant.
+inline bool is_quiet(const Position& pos, Move m) {
+    return pos.board[move_to(m)] == EMPTY && !is_promotion(m) && move_kind(m) != EN_PASSANT;
+}
+
+inline void copy_line(Move* pv, Move m, const Move* child) {
+    pv[0] = m;
+    int i = 0;
+    do {
+        pv[i + 1] = child[i];
+    } while (child[i++] != 0);
+}

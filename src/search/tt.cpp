@@ -1,0 +1,116 @@
+#include "search/tt.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+HashEntry* hash_table = nullptr;
+int hash_entry_count = 0;
+int hash_mask = 0;
+int hash_date = 0;
+
+namespace {
+
+constexpr int ENTRIES_PER_MB = 1048576 / 16;
+constexpr int MATE_BOUND = 29999;
+
+// Used only when not even 1 MB can be allocated, so a table always exists.
+HashEntry fallback_table[ENTRIES_PER_MB];
+
+// A fresh allocation is zeroed by the allocator; nothing has been written since.
+bool hash_untouched = false;
+
+int score_to_table(int score, int ply) {
+    if (score < -MATE_BOUND) return score - ply;
+    if (score > MATE_BOUND) return score + ply;
+    return score;
+}
+
+int score_from_table(int score, int ply) {
+    if (score < -MATE_BOUND) return score + ply;
+    if (score > MATE_BOUND) return score - ply;
+    return score;
+}
+
+}  // namespace
+
+void hash_allocate(int megabytes) {
+    if (megabytes > HASH_MAX_MB) megabytes = HASH_MAX_MB;
+    int p = 2;
+    while (p <= megabytes) p *= 2;
+    int size = p / 2;
+
+    if (hash_table && hash_table != fallback_table) std::free(hash_table);
+    hash_table = nullptr;
+    for (; size >= 1 && !hash_table; size /= 2) {
+        uint64_t bytes = uint64_t(size) * 1048576u;
+        if (bytes > SIZE_MAX) continue;
+        hash_table = static_cast<HashEntry*>(std::calloc(size_t(uint64_t(size) * ENTRIES_PER_MB), sizeof(HashEntry)));
+        if (hash_table) hash_entry_count = size * ENTRIES_PER_MB;
+    }
+    if (!hash_table) {
+        hash_table = fallback_table;
+        hash_entry_count = ENTRIES_PER_MB;
+        hash_untouched = false;
+    } else {
+        hash_untouched = true;
+    }
+    hash_mask = hash_entry_count - 4;
+    hash_clear();
+}
+
+void hash_clear() {
+    hash_date = 0;
+    if (!hash_untouched) std::memset(hash_table, 0, size_t(hash_entry_count) * sizeof(HashEntry));
+    hash_untouched = true;
+}
+
+bool hash_probe(uint64_t key, int depth, int alpha, int beta, int ply, Move* move, int* score) {
+    HashEntry* bucket = hash_table + (key & uint64_t(uint32_t(hash_mask)));
+    for (int i = 0; i < 4; i++) {
+        HashEntry& e = bucket[i];
+        if (e.key != key) continue;
+        hash_untouched = false;
+        e.date = uint16_t(hash_date);
+        *move = e.move;
+        if (e.depth < depth) return false;
+        int s = score_from_table(e.score, ply);
+        if ((e.flags & BOUND_UPPER) && s <= alpha) {
+            *score = s;
+            return true;
+        }
+        if ((e.flags & BOUND_LOWER) && s >= beta) {
+            *score = s;
+            return true;
+        }
+        return false;
+    }
+    *move = 0;
+    return false;
+}
+
+void hash_store(uint64_t key, Move move, int score, int flags, int depth, int ply) {
+    HashEntry* bucket = hash_table + (key & uint64_t(uint32_t(hash_mask)));
+    HashEntry* chosen = bucket;
+    int best = -1;
+    for (int i = 0; i < 4; i++) {
+        HashEntry& e = bucket[i];
+        if (e.key == key) {
+            chosen = &e;
+            if (move == 0) move = e.move;
+            break;
+        }
+        int value = ((hash_date - e.date) & 255) * 256 - e.depth + 255;
+        if (value > best) {
+            best = value;
+            chosen = &e;
+        }
+    }
+    hash_untouched = false;
+    chosen->key = key;
+    chosen->date = uint16_t(hash_date);
+    chosen->move = int16_t(move);
+    chosen->score = int16_t(score_to_table(score, ply));
+    chosen->flags = uint8_t(flags);
+    chosen->depth = uint8_t(depth);
+}

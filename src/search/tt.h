@@ -1,0 +1,35 @@
+// The transposition table: buckets of four 16-byte entries, aged by hash_date.
+#pragma once
+
+#include <cstdint>
+
+#include "board/types.h"
+
+constexpr int BOUND_UPPER = 1;
+constexpr int BOUND_LOWER = 2;
+constexpr int BOUND_EXACT = 3;
+
+constexpr int HASH_MAX_MB = 4096;
+
+struct HashEntry {
+    uint64_t key;
+    uint16_t date;
+    int16_t move;
+    int16_t score;
+    uint8_t flags;
+    uint8_t depth;
+};
+static_assert(sizeof(HashEntry) == 16, "an entry is 16 bytes");
+
+extern HashEntry* hash_table;
+extern int hash_entry_count;
+extern int hash_mask;
+extern int hash_date;
+
+// Sizes the table to the largest power of two of megabytes not above the request
+// (1 to 4096); falls back to smaller sizes when memory is short.
+void hash_allocate(int megabytes);
+void hash_clear();
+// True when the entry ends the node; *move gets the stored move (0 if none).
+bool hash_probe(uint64_t key, int depth, int alpha, int beta, int ply, Move* move, int* score);
+void hash_store(uint64_t key, Move move, int score, int flags, int depth, int ply);

@@ -1,0 +1,96 @@
+#include "uci/control.h"
+
+#include <sys/select.h>
+#include <sys/time.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "uci/command_loop.h"
+
+int32_t move_time = 0;
+int32_t pondering = 0;
+int32_t abort_search = 0;
+int32_t start_time = 0;
+int32_t root_depth = 0;
+int64_t node_count = 0;
+
+int32_t depth_limit = 255;
+bool input_polling = true;
+bool progress_output = true;
+
+namespace {
+
+constexpr int POLL_LINE_SIZE = 80;
+constexpr int MATE_BOUND = 29999;
+
+}  // namespace
+
+int32_t time_now_ms() {
+    timeval tv;
+    gettimeofday(&tv, nullptr);
+    uint64_t ms = uint64_t(tv.tv_sec) * 1000u + uint64_t(tv.tv_usec) / 1000u;
+    return int32_t(uint32_t(ms));
+}
+
+int32_t elapsed_since(int32_t since) { return int32_t(uint32_t(time_now_ms()) - uint32_t(since)); }
+
+void move_to_text(Move m, char* text) {
+    const int from = move_from(m), to = move_to(m);
+    text[0] = char('a' + from % 8);
+    text[1] = char('1' + from / 8);
+    text[2] = char('a' + to % 8);
+    text[3] = char('1' + to / 8);
+    if (is_promotion(m)) {
+        text[4] = "nbrq"[move_kind(m) % 4];
+        text[5] = 0;
+    } else {
+        text[4] = 0;
+    }
+}
+
+void pv_to_text(const Move* pv, char* text) {
+    char* out = text;
+    for (; *pv; pv++) {
+        move_to_text(*pv, out);
+        out += std::strlen(out);
+        *out++ = ' ';
+    }
+    *out = 0;
+}
+
+void print_search_info(int score, const Move* pv) {
+    if (!progress_output) return;
+    const char* kind = "cp";
+    int value = score;
+    if (score > MATE_BOUND) {
+        kind = "mate";
+        value = (32001 - score) / 2;
+    } else if (score < -MATE_BOUND) {
+        kind = "mate";
+        value = (-score - 32000) / 2;
+    }
+    char text[PV_TEXT_SIZE];
+    pv_to_text(pv, text);
+    std::printf("info depth %d time %d nodes %" PRId64 " score %s %d pv %s\n", root_depth, elapsed_since(start_time),
+                node_count, kind, value, text);
+}
+
+void poll_input() {
+    if (input_polling) {
+        fd_set read_set;
+        FD_ZERO(&read_set);
+        FD_SET(0, &read_set);
+        timeval timeout = {0, 0};
+        if (select(1, &read_set, nullptr, nullptr, &timeout) > 0) {
+            char line[POLL_LINE_SIZE];
+            read_line(line, POLL_LINE_SIZE);
+            if (std::strcmp(line, "stop") == 0)
+                abort_search = 1;
+            else if (std::strcmp(line, "ponderhit") == 0)
+                pondering = 0;
+        }
+    }
+    if (pondering == 0 && move_time >= 0 && elapsed_since(start_time) >= move_time) abort_search = 1;
+}

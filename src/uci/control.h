@@ -1,0 +1,39 @@
+// Search control state, input polling and the progress output of a search.
+#pragma once
+
+#include <cstdint>
+
+#include "board/types.h"
+
+// Set up by every "go"; read and changed by the search and the poll.
+extern int32_t move_time;     // milliseconds the search may use, -1 for no limit
+extern int32_t pondering;     // 1 until "ponderhit"
+extern int32_t abort_search;  // 1 once the search must unwind
+extern int32_t start_time;    // time_now_ms at the start of the search
+extern int32_t root_depth;    // depth of the iteration being searched
+extern int64_t node_count;    // 64-bit so long analyses never wrap
+
+// For the tools and the fuzz targets, which bound a search without the protocol.
+extern int32_t depth_limit;     // deepest iteration that think runs (255)
+extern bool input_polling;      // false: the poll only watches the clock
+extern bool progress_output;    // false: no "info" lines
+
+constexpr int POLL_PERIOD_MASK = 4095;
+constexpr int MOVE_TEXT_SIZE = 6;
+constexpr int PV_TEXT_SIZE = 512;
+
+int32_t time_now_ms();
+// Milliseconds from `since` to now, right across a wrap of the 32-bit clock.
+int32_t elapsed_since(int32_t since);
+
+void move_to_text(Move m, char* text);
+void pv_to_text(const Move* pv, char* text);
+void print_search_info(int score, const Move* pv);
+void poll_input();
+
+// Counts the node, polls every 4096 nodes after the first iteration; true when
+// the search must unwind.
+inline bool enter_node() {
+    if ((++node_count & POLL_PERIOD_MASK) == 0 && root_depth != 1) poll_input();
+    return abort_search != 0;
+}

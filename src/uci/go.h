@@ -1,0 +1,16 @@
+// The "go" command: the time budget, iterative deepening and "bestmove".
+#pragma once
+
+#include <cstdint>
+
+#include "board/position.h"
+
+// Milliseconds for this move from the side's clock, increment and moves to go;
+// never overflows, whatever the numbers.
+int32_t compute_move_time(int32_t time_left, int32_t increment, int32_t moves_to_go);
+
+void go_command(Position& pos, const char* rest);
+
+// Resets the per-search state and deepens until aborted or depth_limit is done;
+// pv holds the best line found, empty when the root has no legal move.
+void think(Position& pos, Move* pv);

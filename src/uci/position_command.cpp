@@ -1,0 +1,110 @@
+#include "uci/position_command.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "movegen/movegen.h"
+#include "uci/command_loop.h"
+
+namespace {
+
+bool names_square(const char* text) { return text[0] >= 'a' && text[0] <= 'h' && text[1] >= '1' && text[1] <= '8'; }
+
+// The screen that keeps outside move text from corrupting the position or
+// letting the search capture a king; legal game moves always pass.
+bool move_text_is_acceptable(const Position& pos, const char* text, Move m) {
+    if (std::strlen(text) < 4 || !names_square(text) || !names_square(text + 2)) return false;
+    const int from_piece = pos.board[move_from(m)], to_piece = pos.board[move_to(m)];
+    if (from_piece == EMPTY || colour_of(from_piece) != pos.side) return false;
+    if (to_piece != EMPTY && colour_of(to_piece) == pos.side) return false;
+    const int kind = move_kind(m);
+    if ((kind == CASTLE || kind == DOUBLE_STEP) && !is_move_playable(pos, m)) return false;
+    return true;
+}
+
+// Keeps the newest game keys when a long run of reversible moves would leave no
+// room for the search's own plies.
+void trim_key_history(Position& pos) {
+    if (pos.key_count <= KEY_HISTORY_GAME_LIMIT) return;
+    const int drop = pos.key_count - KEY_HISTORY_GAME_LIMIT;
+    std::memmove(pos.key_history, pos.key_history + drop, sizeof(uint64_t) * size_t(KEY_HISTORY_GAME_LIMIT));
+    pos.key_count = KEY_HISTORY_GAME_LIMIT;
+}
+
+void play_move_list(Position& pos, const char* rest) {
+    char word[WORD_SIZE];
+    for (;;) {
+        rest = next_token(rest, word);
+        if (!*word) return;
+        if (std::strlen(word) < 4) return;
+        const Move m = text_to_move(pos, word);
+        if (!move_text_is_acceptable(pos, word, m)) return;
+        UndoInfo undo;
+        make_move(pos, m, undo);
+        if (is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
+            unmake_move(pos, m, undo);
+            return;
+        }
+        if (pos.reversible_count == 0) pos.key_count = 0;
+        trim_key_history(pos);
+    }
+}
+
+}  // namespace
+
+Move text_to_move(const Position& pos, const char* text) {
+    const int from = ((text[1] - '1') * 8 + (text[0] - 'a')) & 63;
+    const int to = ((text[3] - '1') * 8 + (text[2] - 'a')) & 63;
+    const int type = piece_type_of(pos.board[from]);
+    int kind = NORMAL;
+    if (type == KING) {
+        if (std::abs(to - from) == 2) kind = CASTLE;
+    } else if (type == PAWN) {
+        if (to == pos.ep_square)
+            kind = EN_PASSANT;
+        else if (std::abs(to - from) == 16)
+            kind = DOUBLE_STEP;
+        else if (text[4] == 'n')
+            kind = PROMOTE_KNIGHT;
+        else if (text[4] == 'b')
+            kind = PROMOTE_BISHOP;
+        else if (text[4] == 'r')
+            kind = PROMOTE_ROOK;
+        else if (text[4] == 'q')
+            kind = PROMOTE_QUEEN;
+    }
+    return make_move_code(from, to, kind);
+}
+
+void position_command(Position& pos, const char* rest) {
+    static char fen[LINE_SIZE];
+    static Position scratch;
+    char word[WORD_SIZE];
+
+    rest = next_token(rest, word);
+    bool accepted;
+    if (std::strcmp(word, "fen") == 0) {
+        size_t length = 0;
+        fen[0] = 0;
+        for (;;) {
+            rest = next_token(rest, word);
+            if (!*word || std::strcmp(word, "moves") == 0) break;
+            const size_t n = std::strlen(word);
+            if (length + n + 2 > sizeof fen) break;
+            std::memcpy(fen + length, word, n);
+            length += n;
+            fen[length++] = ' ';
+            fen[length] = 0;
+        }
+        accepted = set_position(scratch, fen);
+    } else {
+        rest = next_token(rest, word);
+        accepted = set_position(scratch, START_FEN);
+    }
+    // A side that is not to move but stands in check would let the search take its king.
+    if (!accepted || is_attacked(scratch, scratch.king_square[scratch.side ^ 1], scratch.side)) return;
+    pos = scratch;
+
+    if (std::strcmp(word, "moves") != 0) return;
+    play_move_list(pos, rest);
+}

@@ -1,0 +1,60 @@
+// velmora-perft "<FEN>" <depth> [--divide]: leaf count of the legal move tree,
+// then nodes per second; --divide first lists each root move's count.
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/position.h"
+#include "movegen/movegen.h"
+#include "movegen/perft.h"
+#include "uci/control.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3 || argc > 4 || (argc == 4 && std::strcmp(argv[3], "--divide") != 0)) {
+        std::fprintf(stderr, "usage: velmora-perft \"<FEN>\" <depth> [--divide]\n");
+        return 2;
+    }
+    init_tables();
+    static Position pos;
+    if (!set_position(pos, argv[1])) {
+        std::fprintf(stderr, "velmora-perft: the position is refused: %s\n", argv[1]);
+        return 2;
+    }
+    int depth = 0;
+    const char* digit = argv[2];
+    for (; *digit >= '0' && *digit <= '9' && depth <= 20; digit++) depth = depth * 10 + (*digit - '0');
+    if (*argv[2] == 0 || *digit != 0 || depth > 20) {
+        std::fprintf(stderr, "velmora-perft: depth must be a number from 0 to 20\n");
+        return 2;
+    }
+    const bool divide = argc == 4;
+
+    auto start = std::chrono::steady_clock::now();
+    uint64_t total = 0;
+    if (divide && depth > 0) {
+        Move list[MAX_MOVES];
+        for (int pass = 0; pass < 2; pass++) {
+            Move* last = pass == 0 ? generate_captures(pos, list) : generate_quiet_moves(pos, list);
+            for (Move* m = list; m < last; m++) {
+                UndoInfo undo;
+                make_move(pos, *m, undo);
+                if (!is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
+                    uint64_t nodes = perft(pos, depth - 1);
+                    char text[MOVE_TEXT_SIZE];
+                    move_to_text(*m, text);
+                    std::printf("%s: %" PRIu64 "\n", text, nodes);
+                    total += nodes;
+                }
+                unmake_move(pos, *m, undo);
+            }
+        }
+    } else {
+        total = perft(pos, depth);
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%" PRIu64 "\n", total);
+    std::printf("%.0f nps\n", seconds > 0 ? double(total) / seconds : 0.0);
+    return 0;
+}
