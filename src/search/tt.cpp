@@ -8,6 +8,7 @@ HashEntry* hash_table = nullptr;
 int hash_entry_count = 0;
 int hash_mask = 0;
 int hash_date = 0;
+int hash_limit_mb = HASH_MAX_MB;
 
 namespace {
 
@@ -35,7 +36,7 @@ int score_from_table(int score, int ply) {
 }  // namespace
 
 void hash_allocate(int megabytes) {
-    if (megabytes > HASH_MAX_MB) megabytes = HASH_MAX_MB;
+    if (megabytes > hash_limit_mb) megabytes = hash_limit_mb;
     int p = 2;
     while (p <= megabytes) p *= 2;
     int size = p / 2;

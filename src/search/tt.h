@@ -25,6 +25,8 @@ extern HashEntry* hash_table;
 extern int hash_entry_count;
 extern int hash_mask;
 extern int hash_date;
+// Largest size hash_allocate grants; the fuzz targets lower it.
+extern int hash_limit_mb;
 
 // Sizes the table to the largest power of two of megabytes not above the request
 // (1 to 4096); falls back to smaller sizes when memory is short.

@@ -67,23 +67,28 @@ void uci_command() {
 
 }  // namespace
 
+bool execute_command(Position& pos, const char* line) {
+    char word[WORD_SIZE];
+    const char* rest = next_token(line, word);
+    if (std::strcmp(word, "uci") == 0)
+        uci_command();
+    else if (std::strcmp(word, "isready") == 0)
+        std::printf("readyok\n");
+    else if (std::strcmp(word, "setoption") == 0)
+        setoption_command(rest);
+    else if (std::strcmp(word, "position") == 0)
+        position_command(pos, rest);
+    else if (std::strcmp(word, "go") == 0)
+        go_command(pos, rest);
+    else if (std::strcmp(word, "quit") == 0)
+        return false;
+    return true;
+}
+
 void command_loop(Position& pos) {
     static char line[LINE_SIZE];
-    char word[WORD_SIZE];
     for (;;) {
         read_line(line, LINE_SIZE);
-        const char* rest = next_token(line, word);
-        if (std::strcmp(word, "uci") == 0)
-            uci_command();
-        else if (std::strcmp(word, "isready") == 0)
-            std::printf("readyok\n");
-        else if (std::strcmp(word, "setoption") == 0)
-            setoption_command(rest);
-        else if (std::strcmp(word, "position") == 0)
-            position_command(pos, rest);
-        else if (std::strcmp(word, "go") == 0)
-            go_command(pos, rest);
-        else if (std::strcmp(word, "quit") == 0)
-            std::exit(0);
+        if (!execute_command(pos, line)) std::exit(0);
     }
 }

@@ -20,4 +20,7 @@ const char* next_token(const char* text, char* word);
 // Decimal conversion in the manner of atoi, saturating at the int32 range.
 int32_t parse_int(const char* text);
 
+// Acts on one input line; false when the line is "quit".
+bool execute_command(Position& pos, const char* line);
+
 [[noreturn]] void command_loop(Position& pos);

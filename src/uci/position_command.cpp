@@ -17,6 +17,8 @@ bool move_text_is_acceptable(const Position& pos, const char* text, Move m) {
     const int from_piece = pos.board[move_from(m)], to_piece = pos.board[move_to(m)];
     if (from_piece == EMPTY || colour_of(from_piece) != pos.side) return false;
     if (to_piece != EMPTY && colour_of(to_piece) == pos.side) return false;
+    // A move text can name any two squares, so it could land on the enemy king.
+    if (piece_type_of(to_piece) == KING) return false;
     const int kind = move_kind(m);
     if ((kind == CASTLE || kind == DOUBLE_STEP) && !is_move_playable(pos, m)) return false;
     return true;

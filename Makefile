@@ -1,0 +1,43 @@
+# Thin wrapper over CMake; every target builds what it needs.
+JOBS ?= $(shell nproc)
+WERROR ?= 0
+CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release $(if $(filter 1,$(WERROR)),-DVELMORA_WERROR=ON)
+
+.PHONY: build build32 build-sanitize run test test64 test32 test-sanitize bench
+
+# The 64-bit program and tools in build/.
+build:
+	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j $(JOBS)
+
+# The 32-bit program and tools in build32/ (needs g++-multilib).
+build32:
+	cmake -S . -B build32 $(CMAKE_FLAGS) -DVELMORA_M32=ON >/dev/null
+	cmake --build build32 -j $(JOBS)
+
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/.
+build-sanitize:
+	cmake -S . -B build-sanitize $(CMAKE_FLAGS) -DVELMORA_SANITIZE=ON >/dev/null
+	cmake --build build-sanitize -j $(JOBS)
+
+# Builds and starts the engine, reading UCI on standard input.
+run: build
+	./build/velmora
+
+# The whole suite against both programs; the 64-bit run also checks that both
+# programs print the same lines.
+test: test64 test32
+
+test64: build build32
+	cd build && VELMORA_PEER_BINARY=$(CURDIR)/build32/velmora ctest --output-on-failure -j $(JOBS)
+
+test32: build32
+	cd build32 && ctest --output-on-failure -j $(JOBS)
+
+# The unit and protocol tests under the sanitizers (the long perft counts and the
+# timed match games are left out).
+test-sanitize: build-sanitize
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS) -LE 'long|match'
+
+bench: build
+	./build/velmora-bench

@@ -1,0 +1,70 @@
+// Shared set-up of the fuzz targets: tables once, output silenced, and every
+// search bounded through the engine's own limits.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/position.h"
+#include "movegen/perft.h"
+#include "search/search.h"
+#include "search/tt.h"
+#include "uci/control.h"
+#include "uci/go.h"
+
+constexpr int FUZZ_SEARCH_DEPTH = 3;
+constexpr int FUZZ_HASH_LIMIT_MB = 4;
+
+inline void fuzz_setup() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    init_tables();
+    if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+    hash_limit_mb = FUZZ_HASH_LIMIT_MB;
+    hash_allocate(1);
+    depth_limit = FUZZ_SEARCH_DEPTH;
+    input_polling = false;
+}
+
+// Perft with the from-scratch check after every make and unmake.
+inline void checked_perft(Position& pos, int depth);
+
+inline void check_or_abort(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "fuzz check failed: %s\n", what);
+        std::abort();
+    }
+}
+
+#include "movegen/movegen.h"
+
+inline void checked_perft(Position& pos, int depth) {
+    if (depth == 0) return;
+    Move list[MAX_MOVES];
+    for (int pass = 0; pass < 2; pass++) {
+        Move* end = pass == 0 ? generate_captures(pos, list) : generate_quiet_moves(pos, list);
+        check_or_abort(end - list <= MAX_MOVES, "move list within its capacity");
+        for (Move* m = list; m < end; m++) {
+            UndoInfo undo;
+            make_move(pos, *m, undo);
+            check_or_abort(position_is_consistent(pos), "consistent after make_move");
+            if (!is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) checked_perft(pos, depth - 1);
+            unmake_move(pos, *m, undo);
+            check_or_abort(position_is_consistent(pos), "consistent after unmake_move");
+        }
+    }
+}
+
+// The checks every accepted position goes through: consistency, perft 2, a short search.
+inline void exercise_position(Position& pos) {
+    check_or_abort(position_is_consistent(pos), "consistent position");
+    checked_perft(pos, 2);
+    check_or_abort(position_is_consistent(pos), "perft restores the position");
+    progress_output = false;
+    move_time = -1;
+    pondering = 0;
+    Move pv[PV_SIZE];
+    think(pos, pv);
+    check_or_abort(position_is_consistent(pos), "search restores the position");
+}
