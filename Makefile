@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= 0
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release $(if $(filter 1,$(WERROR)),-DVELMORA_WERROR=ON)
 
-.PHONY: build build32 build-sanitize run test test64 test32 test-sanitize bench
+.PHONY: build build32 build-sanitize build-fuzz run test test64 test32 test-sanitize fuzz bench
 
 # The 64-bit program and tools in build/.
 build:
@@ -38,6 +38,16 @@ test32: build32
 # timed match games are left out).
 test-sanitize: build-sanitize
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS) -LE 'long|match'
+
+# libFuzzer targets (clang++) in build-fuzz/.
+build-fuzz:
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF >/dev/null
+	cmake --build build-fuzz -j $(JOBS)
+
+# Replays the corpora and fuzzes each target for FUZZ_SECONDS (60) at once.
+FUZZ_SECONDS ?= 60
+fuzz: build-fuzz
+	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 bench: build
 	./build/velmora-bench
