@@ -1,7 +1,7 @@
 # Thin wrapper over CMake; every target builds what it needs.
 JOBS ?= $(shell nproc)
 WERROR ?= 0
-CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release $(if $(filter 1,$(WERROR)),-DVELMORA_WERROR=ON)
+CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON $(if $(filter 1,$(WERROR)),-DVELMORA_WERROR=ON)
 
 .PHONY: build build32 build-sanitize build-fuzz run test test64 test32 test-sanitize fuzz bench
 

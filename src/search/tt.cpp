@@ -35,34 +35,58 @@ int score_from_table(int score, int ply) {
 
 }  // namespace
 
+namespace {
+
+// A table of `size` megabytes straight from the allocator, zeroed by it: the
+// operating system hands out zero pages, so nothing touches the whole table.
+bool allocate_table(int size) {
+    if (uint64_t(size) * 1048576u > SIZE_MAX) return false;
+    hash_table = static_cast<HashEntry*>(std::calloc(size_t(size) * ENTRIES_PER_MB, sizeof(HashEntry)));
+    if (!hash_table) return false;
+    hash_entry_count = size * ENTRIES_PER_MB;
+    hash_mask = hash_entry_count - 4;
+    hash_untouched = true;
+    return true;
+}
+
+void release_table() {
+    if (hash_table && hash_table != fallback_table) std::free(hash_table);
+    hash_table = nullptr;
+}
+
+// The largest table of at most `size` megabytes that can be had.
+void allocate_largest(int size) {
+    for (; size >= 1; size /= 2)
+        if (allocate_table(size)) return;
+    hash_table = fallback_table;
+    hash_entry_count = ENTRIES_PER_MB;
+    hash_mask = hash_entry_count - 4;
+    std::memset(fallback_table, 0, sizeof fallback_table);
+    hash_untouched = true;
+}
+
+}  // namespace
+
 void hash_allocate(int megabytes) {
     if (megabytes > hash_limit_mb) megabytes = hash_limit_mb;
     int p = 2;
     while (p <= megabytes) p *= 2;
-    int size = p / 2;
-
-    if (hash_table && hash_table != fallback_table) std::free(hash_table);
-    hash_table = nullptr;
-    for (; size >= 1 && !hash_table; size /= 2) {
-        uint64_t bytes = uint64_t(size) * 1048576u;
-        if (bytes > SIZE_MAX) continue;
-        hash_table = static_cast<HashEntry*>(std::calloc(size_t(uint64_t(size) * ENTRIES_PER_MB), sizeof(HashEntry)));
-        if (hash_table) hash_entry_count = size * ENTRIES_PER_MB;
-    }
-    if (!hash_table) {
-        hash_table = fallback_table;
-        hash_entry_count = ENTRIES_PER_MB;
-        hash_untouched = false;
-    } else {
-        hash_untouched = true;
-    }
-    hash_mask = hash_entry_count - 4;
+    release_table();
+    allocate_largest(p / 2);
     hash_clear();
 }
 
 void hash_clear() {
     hash_date = 0;
-    if (!hash_untouched) std::memset(hash_table, 0, size_t(hash_entry_count) * sizeof(HashEntry));
+    if (hash_untouched) return;
+    if (hash_table == fallback_table) {
+        std::memset(fallback_table, 0, sizeof fallback_table);
+    } else {
+        // Fresh zero pages instead of writing over every entry.
+        const int size = hash_entry_count / ENTRIES_PER_MB;
+        release_table();
+        allocate_largest(size);
+    }
     hash_untouched = true;
 }
 

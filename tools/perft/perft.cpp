@@ -22,6 +22,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora-perft: the position is refused: %s\n", argv[1]);
         return 2;
     }
+    // The tree would start by taking that king and then walk a kingless board.
+    if (is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
+        std::fprintf(stderr, "velmora-perft: the side not to move is in check: %s\n", argv[1]);
+        return 2;
+    }
     int depth = 0;
     const char* digit = argv[2];
     for (; *digit >= '0' && *digit <= '9' && depth <= 20; digit++) depth = depth * 10 + (*digit - '0');
