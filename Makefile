@@ -32,12 +32,12 @@ test64: build build32
 	cd build && VELMORA_PEER_BINARY=$(CURDIR)/build32/velmora ctest --output-on-failure -j $(JOBS)
 
 test32: build32
-	cd build32 && ctest --output-on-failure -j $(JOBS)
+	cd build32 && VELMORA_PEER_BINARY=$(wildcard $(CURDIR)/build/velmora) ctest --output-on-failure -j $(JOBS)
 
 # The unit and protocol tests under the sanitizers (the long perft counts and the
 # timed match games are left out).
 test-sanitize: build-sanitize
-	cd build-sanitize && ctest --output-on-failure -j $(JOBS) -LE 'long|match'
+	cd build-sanitize && VELMORA_PEER_BINARY=$(wildcard $(CURDIR)/build/velmora) ctest --output-on-failure -j $(JOBS) -LE 'long|match'
 
 # libFuzzer targets (clang++) in build-fuzz/.
 build-fuzz:

@@ -1,0 +1,212 @@
+// Transposition table: sizing, probe windows, mate scores, replacement and ageing.
+#include "search/tt.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "test_setup.h"
+
+namespace {
+
+constexpr int ENTRIES_PER_MB = 65536;
+constexpr uint64_t KEY = 0x9E3779B97F4A7C14ULL;
+const Move MOVE_A = make_move_code(12, 28, DOUBLE_STEP);
+const Move MOVE_B = make_move_code(6, 21, NORMAL);
+
+class HashTable : public ::testing::Test {
+  protected:
+    void SetUp() override { hash_allocate(1); }
+    void TearDown() override {
+        hash_allocate(1);
+        hash_date = 0;
+    }
+
+    // Keys that share KEY's bucket: they differ only above the index bits.
+    static uint64_t bucket_key(int i) { return KEY + uint64_t(i) * uint64_t(uint32_t(hash_entry_count)); }
+    static const HashEntry* bucket() { return hash_table + (KEY & uint64_t(uint32_t(hash_mask))); }
+};
+
+bool is_power_of_two(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+TEST_F(HashTable, SizeIsTheLargestPowerOfTwoNotAboveTheRequest) {
+    struct Row {
+        const char* name;
+        int request;
+        int megabytes;
+    } rows[] = {
+        {"1 MB", 1, 1},
+        {"0 rounds up to the 1 MB floor", 0, 1},
+        {"negative rounds up to 1 MB", -5, 1},
+        {"3 rounds down", 3, 2},
+        {"16, the default", 16, 16},
+        {"1000 rounds down to 512", 1000, 512},
+    };
+    for (const Row& r : rows) {
+        hash_allocate(r.request);
+        EXPECT_EQ(hash_entry_count, r.megabytes * ENTRIES_PER_MB) << r.name;
+        EXPECT_EQ(hash_mask, hash_entry_count - 4) << r.name;
+        EXPECT_EQ(hash_date, 0) << r.name;
+    }
+}
+
+TEST_F(HashTable, RequestsAbove4096AreTreatedAs4096) {
+    // calloc leaves the pages untouched, so the 64-bit program can hold 4 GiB
+    // without using it; a 32-bit program falls back to what it can allocate.
+    const int most = sizeof(void*) >= 8 ? 4096 : 2048;
+    for (int request : {4096, 5000, INT32_MAX}) {
+        hash_allocate(request);
+        const int megabytes = hash_entry_count / ENTRIES_PER_MB;
+        EXPECT_EQ(hash_entry_count % ENTRIES_PER_MB, 0) << request;
+        EXPECT_TRUE(is_power_of_two(megabytes)) << request << " gave " << megabytes << " MB";
+        if (sizeof(void*) >= 8)
+            EXPECT_EQ(megabytes, 4096) << request;
+        else
+            EXPECT_LE(megabytes, most) << request;
+        EXPECT_EQ(hash_mask, hash_entry_count - 4) << request;
+        hash_allocate(1);
+    }
+}
+
+TEST_F(HashTable, ClearEmptiesEveryEntryAndResetsTheDate) {
+    hash_date = 7;
+    hash_store(KEY, MOVE_A, 100, BOUND_EXACT, 9, 0);
+    hash_clear();
+    EXPECT_EQ(hash_date, 0);
+    Move move = -1;
+    int score = 0;
+    EXPECT_FALSE(hash_probe(KEY, 0, -32767, 32767, 0, &move, &score));
+    EXPECT_EQ(move, 0) << "a cleared key yields no move";
+    // Key 0 matches an empty entry, but its flags are 0 and it never cuts off.
+    move = -1;
+    EXPECT_FALSE(hash_probe(0, 0, 32000, -32000, 0, &move, &score));
+    EXPECT_EQ(move, 0);
+}
+
+TEST_F(HashTable, ProbeCutsOffOnlyWhenDepthAndBoundFitTheWindow) {
+    struct Row {
+        const char* name;
+        int flags;
+        int depth;
+        int alpha, beta;
+        bool cut;
+    } rows[] = {
+        {"lower bound 500 at depth 4, probed at depth 5: too shallow", BOUND_LOWER, 5, -32767, 500, false},
+        {"lower bound 500, beta 500: cuts", BOUND_LOWER, 4, -32767, 500, true},
+        {"lower bound 500, beta 501: does not reach beta", BOUND_LOWER, 4, -32767, 501, false},
+        {"lower bound 500, alpha 600: a lower bound never fails low", BOUND_LOWER, 4, 600, 700, false},
+        {"exact 100, window (100, 200): at most alpha", BOUND_EXACT, 4, 100, 200, true},
+        {"exact 100, window (0, 100): at least beta", BOUND_EXACT, 4, 0, 100, true},
+        {"exact 100, window (50, 150): inside, move only", BOUND_EXACT, 4, 50, 150, false},
+        {"upper bound 100, alpha 100: cuts", BOUND_UPPER, 4, 100, 200, true},
+        {"upper bound 100, alpha 99: above alpha", BOUND_UPPER, 4, 99, 200, false},
+        {"upper bound 100, beta 50: an upper bound never fails high", BOUND_UPPER, 4, -100, 50, false},
+        {"exact 100 stored at depth 4, probed at depth 0", BOUND_EXACT, 0, 0, 100, true},
+    };
+    for (const Row& r : rows) {
+        hash_clear();
+        const int stored = r.flags == BOUND_LOWER ? 500 : 100;
+        hash_store(KEY, MOVE_A, stored, r.flags, 4, 0);
+        Move move = 0;
+        int score = 12345;
+        const bool cut = hash_probe(KEY, r.depth, r.alpha, r.beta, 0, &move, &score);
+        EXPECT_EQ(cut, r.cut) << r.name;
+        EXPECT_EQ(move, MOVE_A) << r.name << ": a hit always yields the stored move";
+        if (r.cut) {
+            EXPECT_EQ(score, stored) << r.name << ": fail-soft, the stored score itself";
+        }
+    }
+}
+
+TEST_F(HashTable, MateScoresAreStoredRelativeToTheStoringNode) {
+    struct Row {
+        const char* name;
+        int score;
+        int stored;
+        int probed;
+    } rows[] = {
+        {"winning mate stored at ply 5, probed at ply 3", 31990, 31995, 31992},
+        {"losing mate stored at ply 5, probed at ply 3", -31990, -31995, -31992},
+        {"29999 is an evaluation, never converted", 29999, 29999, 29999},
+        {"-29999 is an evaluation, never converted", -29999, -29999, -29999},
+        {"30000 is already a mate score", 30000, 30005, 30002},
+    };
+    for (const Row& r : rows) {
+        hash_clear();
+        hash_store(KEY, MOVE_A, r.score, BOUND_EXACT, 4, 5);
+        const HashEntry* e = table_entry(KEY);
+        ASSERT_NE(e, nullptr) << r.name;
+        EXPECT_EQ(e->score, r.stored) << r.name;
+        Move move = 0;
+        int score = 0;
+        ASSERT_TRUE(hash_probe(KEY, 4, -32767, -32766, 3, &move, &score)) << r.name;
+        EXPECT_EQ(score, r.probed) << r.name;
+    }
+}
+
+TEST_F(HashTable, StoreOfAKnownKeyOverwritesItsEntry) {
+    hash_store(KEY, MOVE_A, 300, BOUND_EXACT, 12, 0);
+    hash_store(bucket_key(1), MOVE_B, 50, BOUND_LOWER, 3, 0);
+    hash_store(KEY, 0, -40, BOUND_UPPER, 2, 0);
+    const HashEntry* e = table_entry(KEY);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e, bucket()) << "the same slot is written, even though the old entry was deeper";
+    EXPECT_EQ(e->move, MOVE_A) << "a new move 0 keeps the old move";
+    EXPECT_EQ(e->score, -40);
+    EXPECT_EQ(e->flags, BOUND_UPPER);
+    EXPECT_EQ(e->depth, 2);
+    EXPECT_EQ(bucket()[1].key, bucket_key(1)) << "the other entry is untouched";
+
+    hash_store(KEY, MOVE_B, 10, BOUND_EXACT, 1, 0);
+    EXPECT_EQ(table_entry(KEY)->move, MOVE_B) << "a non-zero move replaces the old one";
+}
+
+TEST_F(HashTable, ReplacementPrefersOldEntriesThenShallowOnes) {
+    struct Row {
+        const char* name;
+        int depth[4];
+        bool old[4];
+        bool probe_old_first;  // a probe hit makes an entry current again
+        int replaced;
+    } rows[] = {
+        {"all current at depth 5: the first", {5, 5, 5, 5}, {false, false, false, false}, false, 0},
+        {"third one search old: the third", {5, 5, 5, 5}, {false, false, true, false}, false, 2},
+        {"old entry replaced even when deepest", {0, 0, 200, 0}, {false, false, true, false}, false, 2},
+        {"equal age: the shallowest", {5, 5, 3, 5}, {false, false, false, false}, false, 2},
+        {"an old entry found by a probe counts as current", {5, 5, 5, 5}, {false, false, true, false}, true, 0},
+    };
+    for (const Row& r : rows) {
+        hash_clear();
+        hash_date = 10;
+        for (int i = 0; i < 4; i++) hash_store(bucket_key(i), MOVE_A, 0, BOUND_EXACT, r.depth[i], 0);
+        // Re-storing a key rewrites its own slot, now with the older date.
+        hash_date = 9;
+        for (int i = 0; i < 4; i++)
+            if (r.old[i]) hash_store(bucket_key(i), MOVE_A, 0, BOUND_EXACT, r.depth[i], 0);
+        hash_date = 10;
+        for (int i = 0; i < 4; i++) ASSERT_EQ(bucket()[i].key, bucket_key(i)) << r.name << ": fills in order";
+        if (r.probe_old_first) {
+            Move move;
+            int score;
+            hash_probe(bucket_key(2), 99, 0, 1, 0, &move, &score);
+        }
+        hash_store(bucket_key(4), MOVE_B, 0, BOUND_LOWER, 1, 0);
+        for (int i = 0; i < 4; i++) {
+            const uint64_t expected = i == r.replaced ? bucket_key(4) : bucket_key(i);
+            EXPECT_EQ(bucket()[i].key, expected) << r.name << ": slot " << i;
+        }
+    }
+}
+
+TEST_F(HashTable, AgeWrapsFrom255To0) {
+    hash_date = 255;
+    for (int i = 0; i < 4; i++) hash_store(bucket_key(i), MOVE_A, 0, BOUND_EXACT, 5, 0);
+    hash_date = 0;
+    for (int i : {0, 1, 3}) hash_store(bucket_key(i), MOVE_A, 0, BOUND_EXACT, 5, 0);
+    hash_store(bucket_key(4), MOVE_B, 0, BOUND_EXACT, 5, 0);
+    EXPECT_EQ(bucket()[2].key, bucket_key(4)) << "an entry dated 255 has age 1 at date 0";
+    EXPECT_EQ(bucket()[0].key, bucket_key(0));
+    EXPECT_EQ(bucket()[2].date, 0);
+}
+
+}  // namespace

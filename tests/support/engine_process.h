@@ -1,0 +1,80 @@
+// Drives a built program over pipes: write lines to its standard input, read
+// its standard output line by line. Every read and every wait has a timeout,
+// so an engine that hangs fails the test instead of freezing the run.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct EngineProcess {
+    pid_t pid = -1;
+    int to_engine = -1;    // write end of the engine's standard input
+    int from_engine = -1;  // read end of the engine's standard output
+    std::string pending;   // bytes read but not yet handed out as lines
+    bool output_closed = false;
+    bool reaped = false;
+    int wait_status = 0;
+};
+
+enum class ReadResult { LINE, TIMEOUT, END_OF_OUTPUT };
+
+// Starts the program (VELMORA_BINARY when path is null) with pipes on its
+// standard input and output; its standard error goes to ours, or to /dev/null
+// when quiet_stderr is set. False when the program could not be started.
+bool engine_start(EngineProcess& e, const char* path = nullptr, bool quiet_stderr = false);
+
+// Writes the bytes as they are, in a single write when the pipe has room, so
+// several lines can reach the engine together. False on failure or when the
+// pipe stays full for two seconds.
+bool engine_write(EngineProcess& e, std::string_view bytes);
+// Writes the line and a newline.
+bool engine_send(EngineProcess& e, std::string_view line);
+
+// One line without its newline.
+ReadResult engine_read_line(EngineProcess& e, std::string& line, int timeout_ms);
+
+// Reads lines into `lines` (appended) until one starts with prefix; true when
+// it came within the timeout. That line is the last one appended.
+bool engine_read_until(EngineProcess& e, std::string_view prefix, std::vector<std::string>& lines, int timeout_ms);
+
+// Reads whatever the engine prints until it closes its output, for at most
+// timeout_ms; true when the output was closed in time.
+bool engine_read_to_end(EngineProcess& e, std::vector<std::string>& lines, int timeout_ms);
+
+// True when the engine prints nothing for ms milliseconds; anything it does
+// print in that time is appended to `got`, when given.
+bool engine_expect_silence(EngineProcess& e, int ms, std::vector<std::string>* got = nullptr);
+
+// Closes the engine's standard input: it sees the end of input.
+void engine_close_input(EngineProcess& e);
+
+// Waits for the program to end. Returns its exit status (0-255), 128 + the
+// signal number when a signal ended it, or -1 when it was still running after
+// timeout_ms, in which case it has been killed.
+int engine_wait_exit(EngineProcess& e, int timeout_ms);
+
+// Kills the program if it is still running, reaps it and closes the pipes.
+// Safe to call more than once.
+void engine_kill(EngineProcess& e);
+
+// Owns an engine for the length of a test; kills it on the way out.
+struct ScopedEngine {
+    EngineProcess e;
+    ScopedEngine() = default;
+    ScopedEngine(const ScopedEngine&) = delete;
+    ScopedEngine& operator=(const ScopedEngine&) = delete;
+    ~ScopedEngine() { engine_kill(e); }
+};
+
+// The line with its " time N" field removed, so that lines of two runs can be
+// compared. Lines without the field come back unchanged.
+std::string strip_time_field(std::string_view line);
+
+// The line cut at single spaces; empty words (from runs of spaces) are dropped.
+std::vector<std::string> split_words(std::string_view line);
+
+// Milliseconds of a monotonic clock, for measuring how fast the engine answers.
+long long monotonic_ms();

@@ -1,0 +1,58 @@
+// The 64-bit and the 32-bit program must print the same lines, node counts
+// included. Each search here ends at a fixed poll: the lines written with its
+// "go" are read one per poll, and the "stop" among them ends it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine_process.h"
+
+namespace {
+
+// Searches ended by a "stop" read at the first, fifth or twentieth poll.
+std::string session() {
+    std::string pending_lines;
+    std::string s = "uci\nisready\n";
+    const char* positions[] = {
+        "position startpos",
+        "position startpos moves e2e4 c7c5 g1f3 d7d6 d2d4 c5d4 f3d4 g8f6 b1c3",
+        "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1",
+    };
+    const int polls[] = {1, 5, 20};
+    int i = 0;
+    for (const char* position : positions) {
+        s += position;
+        s += "\ngo wtime 100000 btime 100000\n";
+        for (int k = 1; k < polls[i % 3]; k++) s += "isready\n";
+        s += "stop\n";
+        i++;
+    }
+    return s + "quit\n";
+}
+
+std::vector<std::string> run_session(const char* path) {
+    ScopedEngine engine;
+    std::vector<std::string> lines;
+    if (!engine_start(engine.e, path)) return lines;
+    engine_write(engine.e, session());
+    engine_read_to_end(engine.e, lines, 60000);
+    EXPECT_EQ(engine_wait_exit(engine.e, 5000), 0) << path;
+    for (std::string& line : lines) line = strip_time_field(line);
+    return lines;
+}
+
+TEST(ProtocolCrossBuild, PeerProgramPrintsTheSameLines) {
+    const char* peer = std::getenv("VELMORA_PEER_BINARY");
+    if (!peer || !*peer) GTEST_SKIP() << "VELMORA_PEER_BINARY names no second program";
+    const std::vector<std::string> ours = run_session(VELMORA_BINARY);
+    const std::vector<std::string> theirs = run_session(peer);
+    ASSERT_GT(ours.size(), 20u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); i++) EXPECT_EQ(ours[i], theirs[i]) << "line " << i;
+}
+
+}  // namespace

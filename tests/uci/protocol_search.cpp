@@ -1,0 +1,380 @@
+// The search as the program shows it: info lines, bestmove, the clock, and the
+// lines that reach it while it runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine_process.h"
+#include "game_board.h"
+#include "search_output.h"
+
+namespace {
+
+constexpr const char* KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+constexpr const char* BACK_RANK_MATE_IN_ONE = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1";
+constexpr const char* MATED_IN_ONE = "7k/8/6K1/8/8/8/8/R7 b - - 0 1";
+constexpr const char* CHECKMATED = "R5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1";
+constexpr const char* STALEMATED = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
+
+// A budget of 0: depth 1 completes and the first poll ends the search.
+constexpr const char* SPENT_CLOCK = "go wtime 100 btime 100";
+
+struct GamePosition {
+    const char* fen;
+    std::vector<std::string> moves;
+};
+
+std::string position_line(const GamePosition& s) {
+    std::string line = std::string("position fen ") + s.fen;
+    if (!s.moves.empty()) {
+        line += " moves";
+        for (const std::string& m : s.moves) line += " " + m;
+    }
+    return line;
+}
+
+Position board_of(const GamePosition& s) {
+    Position pos;
+    EXPECT_TRUE(board_after(pos, s.fen, s.moves)) << position_line(s);
+    return pos;
+}
+
+long long deepest_nodes(const SearchAnswer& a) {
+    long long n = 0;
+    for (const InfoLine& info : a.infos) n = std::max(n, info.nodes);
+    return n;
+}
+
+bool has_completed_depth_one(const SearchAnswer& a) {
+    return a.iterations.size() >= 2 && !a.infos.empty() && a.infos.front().depth == 1;
+}
+
+void expect_quit(EngineProcess& e) {
+    EXPECT_TRUE(engine_send(e, "quit"));
+    EXPECT_EQ(engine_wait_exit(e, 2000), 0);
+}
+
+TEST(ProtocolSearch, AnswersFollowTheInfoFormat) {
+    const GamePosition setups[] = {
+        {START_FEN, {}},
+        {START_FEN, {"e2e4", "e7e5", "g1f3"}},
+        {KIWIPETE, {}},
+        {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", {}},
+    };
+    ScopedEngine s;
+    ASSERT_TRUE(engine_start(s.e));
+    for (const GamePosition& setup : setups) {
+        SCOPED_TRACE(position_line(setup));
+        std::vector<std::string> lines;
+        ASSERT_TRUE(run_search(s.e, position_line(setup) + "\n" + SPENT_CLOCK, lines, 5000));
+        EXPECT_EQ(lines.front(), "info depth 1");
+        const SearchAnswer a = expect_sound_answer(lines, board_of(setup));
+        EXPECT_TRUE(has_completed_depth_one(a));
+        for (const InfoLine& info : a.infos) EXPECT_EQ(info.score_kind, "cp");
+    }
+    expect_quit(s.e);
+}
+
+// The first iteration is never polled; the first poll after it reads the
+// "stop" that came with the "go", at the 4096th node. No "position" is sent:
+// the program starts in the initial position and every search gives it back.
+TEST(ProtocolSearch, StopWrittenWithGoEndsTheSearchAtTheFirstPoll) {
+    const char* const gos[] = {"go", "go infinite", "go ponder", "go depth 40", "go wtime 600000 btime 600000"};
+    ScopedEngine s;
+    ASSERT_TRUE(engine_start(s.e));
+    for (const char* go : gos) {
+        SCOPED_TRACE(go);
+        std::vector<std::string> lines;
+        const long long started = monotonic_ms();
+        ASSERT_TRUE(run_search(s.e, std::string(go) + "\nstop", lines, 5000));
+        EXPECT_LT(monotonic_ms() - started, 2000);
+        const SearchAnswer a = expect_sound_answer(lines, board_of({START_FEN, {}}));
+        EXPECT_TRUE(has_completed_depth_one(a));
+        EXPECT_LT(deepest_nodes(a), 4096);
+        // Nothing is left over to be read as a command.
+        EXPECT_TRUE(engine_expect_silence(s.e, 50));
+    }
+    expect_quit(s.e);
+}
+
+TEST(ProtocolSearch, MateScoresCountMovesToMate) {
+    struct Case {
+        const char* fen;
+        const char* best;
+        const char* ponder;
+        int mate;
+    };
+    const Case cases[] = {
+        {BACK_RANK_MATE_IN_ONE, "d1d8", "", 1},  // a one-move line: no ponder move
+        {MATED_IN_ONE, "h8g8", "a1a8", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        ScopedEngine s;
+        ASSERT_TRUE(engine_start(s.e));
+        std::vector<std::string> lines;
+        ASSERT_TRUE(run_search(s.e, std::string("position fen ") + c.fen + "\n" + SPENT_CLOCK, lines, 5000));
+        const SearchAnswer a = expect_sound_answer(lines, board_of({c.fen, {}}));
+        EXPECT_EQ(a.best, c.best);
+        EXPECT_EQ(a.ponder, c.ponder);
+        EXPECT_EQ(lines.back(),
+                  std::string("bestmove ") + c.best + (*c.ponder ? std::string(" ponder ") + c.ponder : ""));
+        ASSERT_FALSE(a.infos.empty());
+        EXPECT_EQ(a.infos.back().score_kind, "mate");
+        EXPECT_EQ(a.infos.back().score, c.mate);
+        for (const InfoLine& info : a.infos) {
+            if (info.score_kind != "mate") continue;
+            EXPECT_EQ(info.score, c.mate) << "depth " << info.depth;
+        }
+        expect_quit(s.e);
+    }
+}
+
+// With no legal move the answer is the null move, never the line of an
+// earlier search, and each iteration ends at once.
+TEST(ProtocolSearch, RootWithoutLegalMoveAnswersNullMove) {
+    const char* const gos[] = {"go wtime 1000 btime 1000", "go infinite", "go"};
+    for (const char* fen : {CHECKMATED, STALEMATED}) {
+        ScopedEngine s;
+        ASSERT_TRUE(engine_start(s.e));
+        for (const char* go : gos) {
+            SCOPED_TRACE(std::string(fen) + " / " + go);
+            std::vector<std::string> lines;
+            ASSERT_TRUE(run_search(s.e, std::string("position startpos\n") + SPENT_CLOCK, lines, 5000));
+            lines.clear();
+            const long long started = monotonic_ms();
+            ASSERT_TRUE(run_search(s.e, std::string("position fen ") + fen + "\n" + go, lines, 5000));
+            EXPECT_LT(monotonic_ms() - started, 2000);
+            const SearchAnswer a = expect_sound_answer(lines, board_of({fen, {}}));
+            EXPECT_TRUE(a.infos.empty()) << "only \"info depth\" lines";
+            EXPECT_EQ(lines.back(), "bestmove 0000");
+        }
+        expect_quit(s.e);
+    }
+}
+
+// The budget comes from the clock of the side to move only. A search with a
+// budget of 0 ends at the first poll after depth 1.
+TEST(ProtocolSearch, ClockedSearchEndsWhenItsBudgetIsSpent) {
+    struct Case {
+        GamePosition setup;
+        const char* go;
+        int budget_ms;
+    };
+    const GamePosition white = {START_FEN, {}}, black = {START_FEN, {"e2e4"}};
+    const Case cases[] = {
+        {white, "go wtime 100 btime 100", 0},
+        {white, "go wtime 300 btime 100000", 0},
+        {black, "go wtime 100000 btime 100 binc 0", 0},
+        {white, "go wtime 0 btime 0", 0},
+        {white, "go wtime -5 wtime 100 btime 100000", 0},  // the last value counts
+        {white, "go wtime 4000 btime 4000", 90},
+        {black, "go wtime 100000 btime 4000", 90},
+        {white, "go wtime 100 winc 200 btime 100", 90},  // the time left caps the share
+        {white, "go wtime 200 btime 200 movestogo 1", 170},
+        {white, "go wtime 4000 btime 4000 movestogo 0", 90},  // as if not given
+        {white, "go wtime 4000 btime 4000 movestogo -7", 90},
+    };
+    ScopedEngine s;
+    ASSERT_TRUE(engine_start(s.e));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(position_line(c.setup) + " / " + c.go);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(engine_send(s.e, position_line(c.setup)));
+        const long long started = monotonic_ms();
+        ASSERT_TRUE(run_search(s.e, c.go, lines, 5000));
+        const long long took = monotonic_ms() - started;
+        const SearchAnswer a = expect_sound_answer(lines, board_of(c.setup));
+        EXPECT_TRUE(has_completed_depth_one(a));
+        // Both clocks count whole milliseconds.
+        EXPECT_GE(took, c.budget_ms - 2);
+        EXPECT_LT(took, c.budget_ms + 1000);
+        if (c.budget_ms == 0) {
+            EXPECT_LT(deepest_nodes(a), 4096);
+        }
+    }
+    expect_quit(s.e);
+}
+
+// Engines run side by side so that the cases share one wait.
+struct RunningSearch {
+    RunningSearch(std::string n, GamePosition p) : name(std::move(n)), setup(std::move(p)) {}
+    std::string name;
+    GamePosition setup;
+    std::unique_ptr<ScopedEngine> engine = std::make_unique<ScopedEngine>();
+    std::vector<std::string> lines;
+};
+
+void start_search(RunningSearch& r, const std::string& go) {
+    ASSERT_TRUE(engine_start(r.engine->e));
+    ASSERT_TRUE(engine_send(r.engine->e, position_line(r.setup)));
+    ASSERT_TRUE(engine_send(r.engine->e, go));
+}
+
+TEST(ProtocolSearch, SearchWithoutTimeLimitRunsUntilStop) {
+    const GamePosition white = {START_FEN, {}}, black = {START_FEN, {"e2e4"}};
+    struct Case {
+        GamePosition setup;
+        const char* go;
+    };
+    const Case cases[] = {
+        {white, "go"},
+        {white, "go infinite"},
+        {white, "go movetime 50"},
+        {white, "go depth 1"},
+        {white, "go nodes 100"},
+        {white, "go mate 1"},
+        {white, "go searchmoves e2e4 a2a3"},
+        {white, "go btime 100 binc 0"},
+        {black, "go wtime 100 winc 0"},
+        {white, "go ponder wtime 100 btime 100"},
+        {white, "go wtime 99999999999999999999 btime 99999999999999999999"},
+        {white, "go wtime 2000000000 winc 2147483647 movestogo 2147483647"},
+        {{KIWIPETE, {}}, "go infinite"},
+    };
+    std::vector<RunningSearch> runs;
+    for (const Case& c : cases) {
+        runs.emplace_back(position_line(c.setup) + " / " + c.go, c.setup);
+        ASSERT_NO_FATAL_FAILURE(start_search(runs.back(), c.go)) << runs.back().name;
+    }
+    const long long until = monotonic_ms() + 300;
+    for (RunningSearch& r : runs) {
+        SCOPED_TRACE(r.name);
+        const long long left = std::max(0LL, until - monotonic_ms());
+        EXPECT_FALSE(engine_read_until(r.engine->e, "bestmove", r.lines, int(left))) << "answered before stop";
+    }
+    for (RunningSearch& r : runs) ASSERT_TRUE(engine_send(r.engine->e, "stop"));
+    for (RunningSearch& r : runs) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(engine_read_until(r.engine->e, "bestmove", r.lines, 2000));
+        const SearchAnswer a = expect_sound_answer(r.lines, board_of(r.setup));
+        EXPECT_GE(a.iterations.size(), 2u);
+        expect_quit(r.engine->e);
+    }
+}
+
+// "ponderhit" turns a ponder search into a timed one whose budget counts from
+// the "go": spent already, so the search ends at the next poll.
+TEST(ProtocolSearch, PonderSearchEndsOnlyAfterPonderhit) {
+    RunningSearch spent("budget spent", {START_FEN, {}}), unlimited("no clock", {START_FEN, {}});
+    ASSERT_NO_FATAL_FAILURE(start_search(spent, "go ponder wtime 1000 btime 1000"));
+    ASSERT_NO_FATAL_FAILURE(start_search(unlimited, "go ponder"));
+    EXPECT_FALSE(engine_read_until(spent.engine->e, "bestmove", spent.lines, 300));
+    ASSERT_TRUE(engine_send(spent.engine->e, "ponderhit"));
+    ASSERT_TRUE(engine_send(unlimited.engine->e, "ponderhit"));
+    const long long hit = monotonic_ms();
+    ASSERT_TRUE(engine_read_until(spent.engine->e, "bestmove", spent.lines, 2000));
+    EXPECT_LT(monotonic_ms() - hit, 1000);
+    expect_sound_answer(spent.lines, board_of(spent.setup));
+
+    EXPECT_FALSE(engine_read_until(unlimited.engine->e, "bestmove", unlimited.lines, 200))
+        << "without a clock, ponderhit leaves the search unlimited";
+    ASSERT_TRUE(engine_send(unlimited.engine->e, "stop"));
+    ASSERT_TRUE(engine_read_until(unlimited.engine->e, "bestmove", unlimited.lines, 2000));
+    expect_sound_answer(unlimited.lines, board_of(unlimited.setup));
+    expect_quit(spent.engine->e);
+    expect_quit(unlimited.engine->e);
+}
+
+// During a search one line is read per poll and compared whole: only "stop"
+// itself ends it; everything else is dropped and never answered later.
+TEST(ProtocolSearch, LinesReadDuringASearchAreDroppedUnlessTheyAreStop) {
+    struct Case {
+        const char* name;
+        std::string line;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"stop", "stop", true},
+        {"stop after a 79-character piece", std::string(79, 'x') + "stop", true},
+        {"stop and carriage return", "stop\r", false},
+        {"stop and a space", "stop ", false},
+        {"space and stop", " stop", false},
+        {"capital Stop", "Stop", false},
+        {"stop cut by a 79-character piece", std::string(78, 'x') + "stop", false},
+        {"isready", "isready", false},
+        {"quit", "quit", false},
+        {"uci", "uci", false},
+        {"position", "position startpos moves e2e4", false},
+        {"go", "go wtime 100 btime 100", false},
+        {"ponderhit without ponder", "ponderhit", false},
+    };
+    std::vector<RunningSearch> runs;
+    for (const Case& c : cases) {
+        runs.emplace_back(c.name, GamePosition{START_FEN, {}});
+        ASSERT_NO_FATAL_FAILURE(start_search(runs.back(), "go infinite")) << c.name;
+    }
+    // The search is under way, past depth 1, before the line arrives.
+    for (RunningSearch& r : runs) ASSERT_TRUE(engine_read_until(r.engine->e, "info depth 3", r.lines, 2000)) << r.name;
+    for (size_t i = 0; i < runs.size(); i++) ASSERT_TRUE(engine_send(runs[i].engine->e, cases[i].line));
+
+    const long long until = monotonic_ms() + 300;
+    for (size_t i = 0; i < runs.size(); i++) {
+        RunningSearch& r = runs[i];
+        SCOPED_TRACE(r.name);
+        const long long left = std::max(0LL, until - monotonic_ms());
+        const bool answered = engine_read_until(r.engine->e, "bestmove", r.lines, cases[i].stops ? 2000 : int(left));
+        EXPECT_EQ(answered, cases[i].stops);
+    }
+    for (size_t i = 0; i < runs.size(); i++) {
+        RunningSearch& r = runs[i];
+        SCOPED_TRACE(r.name);
+        if (!cases[i].stops) {
+            ASSERT_TRUE(engine_send(r.engine->e, "stop"));
+            ASSERT_TRUE(engine_read_until(r.engine->e, "bestmove", r.lines, 2000));
+        }
+        expect_sound_answer(r.lines, board_of(r.setup));
+        // The next line read is a command again; a dropped "isready" stays unanswered.
+        ASSERT_TRUE(engine_send(r.engine->e, "isready"));
+        std::string reply;
+        ASSERT_EQ(engine_read_line(r.engine->e, reply, 2000), ReadResult::LINE);
+        EXPECT_EQ(reply, "readyok");
+        // A dropped "position" left the position as it was.
+        std::vector<std::string> again;
+        ASSERT_TRUE(run_search(r.engine->e, SPENT_CLOCK, again, 5000));
+        expect_sound_answer(again, board_of(r.setup));
+        expect_quit(r.engine->e);
+    }
+}
+
+TEST(ProtocolSearch, EndOfInputDuringASearchEndsWithoutBestmove) {
+    for (const char* go : {"go infinite", "go ponder wtime 1000 btime 1000"}) {
+        SCOPED_TRACE(go);
+        ScopedEngine s;
+        ASSERT_TRUE(engine_start(s.e));
+        ASSERT_TRUE(engine_send(s.e, go));
+        std::vector<std::string> lines;
+        ASSERT_TRUE(engine_read_until(s.e, "info depth 3", lines, 2000));
+        engine_close_input(s.e);
+        EXPECT_EQ(engine_wait_exit(s.e, 2000), 0);
+        EXPECT_TRUE(engine_read_to_end(s.e, lines, 1000));
+        for (const std::string& line : lines) EXPECT_NE(line.rfind("bestmove", 0), 0u) << line;
+    }
+}
+
+// The table outlives a search: the same position searched again gets deeper
+// within the same 4096 nodes. Emptied, it gives the first search back exactly.
+TEST(ProtocolSearch, SecondSearchReusesTheTable) {
+    ScopedEngine s;
+    ASSERT_TRUE(engine_start(s.e));
+    std::vector<std::string> first, second, cleared;
+    ASSERT_TRUE(run_search(s.e, std::string("position fen ") + KIWIPETE + "\n" + SPENT_CLOCK, first, 5000));
+    ASSERT_TRUE(run_search(s.e, SPENT_CLOCK, second, 5000));
+    ASSERT_TRUE(run_search(s.e, std::string("setoption name Clear    Hash\n") + SPENT_CLOCK, cleared, 5000));
+
+    const Position pos = board_of({KIWIPETE, {}});
+    const SearchAnswer a = expect_sound_answer(first, pos);
+    const SearchAnswer b = expect_sound_answer(second, pos);
+    expect_sound_answer(cleared, pos);
+    EXPECT_GT(b.iterations.back(), a.iterations.back());
+
+    ASSERT_EQ(cleared.size(), first.size());
+    for (size_t i = 0; i < first.size(); i++) EXPECT_EQ(strip_time_field(cleared[i]), strip_time_field(first[i]));
+    expect_quit(s.e);
+}
+
+}  // namespace
