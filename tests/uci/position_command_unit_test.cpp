@@ -138,6 +138,11 @@ TEST_F(PositionCommand, RefusedMoveEndsTheListAndLeavesTheEarlierMovesPlayed) {
          "1r2k3/8/8/8/8/8/8/R3K3 w Q -",
          {mv("e1c1", CASTLE)}},
         {"the king onto its own rook", "fen " + std::string(CORNERS) + " moves e1h1", CORNERS, {}},
+        // Found by fuzzing: move text may name any two squares, the enemy king's too.
+        {"a rook leaping onto the castled enemy king",
+         "fen r3k2r/8/8/8/8/8/8/R3K2R b KQkq - moves e8g8 a1g8 a1a5",
+         "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -",
+         {mv("e8g8", CASTLE)}},
         {"a two-square king move away from e1",
          "fen 4k3/8/8/8/8/8/8/3K4 w - - moves d1f1",
          "4k3/8/8/8/8/8/8/3K4 w - -",
