@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= 0
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON $(if $(filter 1,$(WERROR)),-DVELMORA_WERROR=ON)
 
-.PHONY: build build32 build-sanitize build-fuzz run test test64 test32 test-sanitize fuzz bench
+.PHONY: pgo build build32 build-sanitize build-fuzz run test test64 test32 test-sanitize fuzz bench
 
 # The 64-bit program and tools in build/.
 build:
@@ -48,6 +48,17 @@ build-fuzz:
 FUZZ_SECONDS ?= 60
 fuzz: build-fuzz
 	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+# The profile-guided program in build-pgo/: an instrumented build runs the
+# bench, then the final build uses what it measured.
+pgo:
+	cmake -S . -B build-pgo $(CMAKE_FLAGS) -DVELMORA_TESTS=OFF -DVELMORA_PGO=GENERATE >/dev/null
+	find build-pgo -name '*.gcda' -delete
+	cmake --build build-pgo -j $(JOBS) --clean-first
+	./build-pgo/velmora-bench >/dev/null
+	cmake -S . -B build-pgo $(CMAKE_FLAGS) -DVELMORA_TESTS=OFF -DVELMORA_PGO=USE >/dev/null
+	cmake --build build-pgo -j $(JOBS) --clean-first
+	./build-pgo/velmora-bench | tail -2
 
 bench: build
 	./build/velmora-bench

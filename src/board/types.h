@@ -81,8 +81,10 @@ constexpr int popcount_portable(Bitboard b) {
     return int((b * 0x0101010101010101ULL) >> 56);
 }
 
+// Without the processor's instruction the compiler's builtin is a library call,
+// slower than the bit count above.
 inline int popcount(Bitboard b) {
-#if defined(__GNUC__)
+#if defined(__POPCNT__)
     return __builtin_popcountll(b);
 #else
     return popcount_portable(b);

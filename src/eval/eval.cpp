@@ -21,17 +21,74 @@ int mobility(const Position& pos, int colour) {
     return score;
 }
 
+namespace {
+
+constexpr Bitboard FILE_A_BB = 0x0101010101010101ULL;
+constexpr Bitboard NOT_FILE_A_BB = ~FILE_A_BB;
+constexpr Bitboard NOT_FILE_H_BB = ~(FILE_A_BB << 7);
+
+inline Bitboard fill_up(Bitboard b) {
+    b |= b << 8;
+    b |= b << 16;
+    return b | (b << 32);
+}
+
+inline Bitboard fill_down(Bitboard b) {
+    b |= b >> 8;
+    b |= b >> 16;
+    return b | (b >> 32);
+}
+
+// A pawn's own file and its neighbours.
+inline Bitboard with_neighbour_files(Bitboard b) { return b | ((b << 1) & NOT_FILE_A_BB) | ((b >> 1) & NOT_FILE_H_BB); }
+
+}  // namespace
+
+// All pawns at once: a pawn is passed when no enemy pawn stands ahead of it on
+// its own or a neighbouring file, isolated when no own pawn stands on a
+// neighbouring file; the same terms a loop over the pawns would add.
 int pawn_score(const Position& pos, int colour) {
     const Bitboard own = pieces(pos, colour, PAWN);
     const Bitboard enemy = pieces(pos, colour ^ 1, PAWN);
+    const Bitboard enemy_span = with_neighbour_files(enemy);
+    // Squares from which an enemy pawn lies ahead on the same or a neighbouring file.
+    const Bitboard blocked = colour == WHITE ? fill_down(enemy_span >> 8) : fill_up(enemy_span << 8);
     int score = 0;
-    for (Bitboard b = own; b; b = clear_lowest_bit(b)) {
-        int s = first_bit(b);
-        if (!(passed_mask[colour][s] & enemy)) score += passed_bonus[colour][square_rank(s)];
-        if (!(adjacent_files[square_file(s)] & own)) score -= ISOLATED_PAWN_PENALTY;
-    }
+    for (Bitboard b = own & ~blocked; b; b = clear_lowest_bit(b)) score += passed_bonus[colour][square_rank(first_bit(b))];
+
+    const Bitboard own_files = fill_up(fill_down(own));
+    const Bitboard neighbours = ((own_files << 1) & NOT_FILE_A_BB) | ((own_files >> 1) & NOT_FILE_H_BB);
+    score -= ISOLATED_PAWN_PENALTY * popcount(own & ~neighbours);
     return score;
 }
+
+namespace {
+
+// The pawn terms depend on the pawns alone and pawn structures recur all through
+// a search, so they are kept by structure. A zeroed entry is right for the one
+// structure that maps to it with no pawns at all.
+struct PawnEntry {
+    Bitboard white;
+    Bitboard black;
+    int32_t score;
+};
+constexpr int PAWN_TABLE_BITS = 14;
+constexpr int PAWN_TABLE_SIZE = 1 << PAWN_TABLE_BITS;
+PawnEntry pawn_table[PAWN_TABLE_SIZE];
+
+inline int pawn_terms(const Position& pos) {
+    const Bitboard white = pieces(pos, WHITE, PAWN), black = pieces(pos, BLACK, PAWN);
+    const uint64_t hash = (white * 0x9E3779B97F4A7C15ULL) ^ (black * 0xC2B2AE3D27D4EB4FULL);
+    PawnEntry& e = pawn_table[hash >> (64 - PAWN_TABLE_BITS)];
+    if (e.white != white || e.black != black) {
+        e.white = white;
+        e.black = black;
+        e.score = pawn_score(pos, WHITE) - pawn_score(pos, BLACK);
+    }
+    return e.score;
+}
+
+}  // namespace
 
 int king_score(const Position& pos, int colour) {
     const int them = colour ^ 1;
@@ -44,7 +101,7 @@ int evaluate(const Position& pos) {
     int d = pos.material[WHITE] - pos.material[BLACK];
     if (d >= -MOBILITY_BAND && d <= MOBILITY_BAND) d += mobility(pos, WHITE) - mobility(pos, BLACK);
     int score = d + pos.pst_sum[WHITE] - pos.pst_sum[BLACK];
-    score += pawn_score(pos, WHITE) - pawn_score(pos, BLACK);
+    score += pawn_terms(pos);
     score += king_score(pos, WHITE) - king_score(pos, BLACK);
     if (score > EVAL_LIMIT) score = EVAL_LIMIT;
     if (score < -EVAL_LIMIT) score = -EVAL_LIMIT;

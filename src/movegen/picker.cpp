@@ -25,24 +25,43 @@ enum Stage : int {
     BAD_CAPTURES = 7,
 };
 
-// One pass from the end carries a highest score, the earliest of equals, to
-// `next`; over a stage the moves leave in stable descending order of score.
-inline Move select_next(MovePicker& mp) {
-    for (int i = mp.last - 1; i > mp.next; i--) {
-        if (mp.scores[i] > mp.scores[i - 1]) {
-            int s = mp.scores[i];
-            mp.scores[i] = mp.scores[i - 1];
-            mp.scores[i - 1] = s;
-            Move m = mp.moves[i];
-            mp.moves[i] = mp.moves[i - 1];
-            mp.moves[i - 1] = m;
+}  // namespace
+
+// Takes the earliest of the highest-scoring remaining entries and keeps the rest
+// in their order, so over a stage the moves leave in stable descending order of
+// score: the order one bubble pass per move gives, for less work.
+Move select_move(MovePicker& mp) {
+    const int next = mp.next;
+    if (!mp.uniform_scores) {
+        int best = next;
+        for (int i = next + 1; i < mp.last; i++)
+            if (mp.scores[i] > mp.scores[best]) best = i;
+        if (best != next) {
+            const Move m = mp.moves[best];
+            const int score = mp.scores[best];
+            for (int i = best; i > next; i--) {
+                mp.moves[i] = mp.moves[i - 1];
+                mp.scores[i] = mp.scores[i - 1];
+            }
+            mp.moves[next] = m;
+            mp.scores[next] = score;
         }
     }
-    return mp.moves[mp.next++];
+    mp.next = next + 1;
+    return mp.moves[next];
 }
+
+void note_uniform_scores(MovePicker& mp) {
+    bool uniform = true;
+    for (int i = 1; i < mp.last && uniform; i++) uniform = mp.scores[i] == mp.scores[0];
+    mp.uniform_scores = uniform;
+}
+
+namespace {
 
 inline void score_captures(MovePicker& mp) {
     for (int i = 0; i < mp.last; i++) mp.scores[i] = capture_score(*mp.pos, mp.moves[i]);
+    note_uniform_scores(mp);
 }
 
 inline bool killer_is_playable(const MovePicker& mp, Move killer) {
@@ -78,7 +97,7 @@ Move next_move(MovePicker& mp) {
             [[fallthrough]];
         case GOOD_CAPTURES:
             while (mp.next < mp.last) {
-                Move m = select_next(mp);
+                Move m = select_move(mp);
                 if (m == mp.hash_move) continue;
                 if (is_good_capture(pos, m)) return m;
                 mp.bad_captures[mp.bad_last++] = m;
@@ -102,12 +121,13 @@ Move next_move(MovePicker& mp) {
                 Move m = mp.moves[i];
                 mp.scores[i] = history[pos.board[move_from(m)]][move_to(m)];
             }
+            note_uniform_scores(mp);
             mp.next = 0;
             mp.stage = QUIETS;
             [[fallthrough]];
         case QUIETS:
             while (mp.next < mp.last) {
-                Move m = select_next(mp);
+                Move m = select_move(mp);
                 if (m == mp.hash_move || m == mp.killer1 || m == mp.killer2) continue;
                 return m;
             }
@@ -129,7 +149,7 @@ void init_capture_picker(MovePicker& mp, const Position& pos) {
 
 Move next_capture(MovePicker& mp) {
     while (mp.next < mp.last) {
-        Move m = select_next(mp);
+        Move m = select_move(mp);
         if (is_good_capture(*mp.pos, m)) return m;
     }
     return 0;

@@ -12,6 +12,7 @@ struct MovePicker {
     Move killer2;
     int next;
     int last;
+    bool uniform_scores;  // every score of the current list is the same
     Move moves[MAX_MOVES];
     int scores[MAX_MOVES];
     int bad_last;
@@ -30,6 +31,12 @@ Move next_move(MovePicker& mp);
 
 void init_capture_picker(MovePicker& mp, const Position& pos);
 Move next_capture(MovePicker& mp);
+
+// The selection over moves[next, last) with their scores; note_uniform_scores
+// must have seen the list's scores first.
+Move select_move(MovePicker& mp);
+// With every score equal the list is already in its final order.
+void note_uniform_scores(MovePicker& mp);
 
 bool is_good_capture(const Position& pos, Move m);
 int static_exchange(const Position& pos, int from, int to);

@@ -48,6 +48,7 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
         const int saved_ep = pos.ep_square;
         const uint64_t saved_key = pos.key;
         make_null_move(pos);
+        if (depth - 3 > 0) hash_prefetch(pos.key);
         const int score = -search(pos, ply + 1, -beta, -beta + 1, depth - 3, child_pv);
         unmake_null_move(pos, saved_ep, saved_key);
         if (abort_search) return 0;
@@ -71,6 +72,7 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
         }
         // 9.3 Check extension.
         const int new_depth = in_check(pos) ? depth : depth - 1;
+        if (new_depth > 0) hash_prefetch(pos.key);
         // 9.4 The first legal move gets the full window, the rest a zero window.
         int score;
         if (best == -INFINITE_SCORE) {

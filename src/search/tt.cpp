@@ -1,5 +1,7 @@
 #include "search/tt.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +18,17 @@ constexpr int ENTRIES_PER_MB = 1048576 / 16;
 constexpr int MATE_BOUND = 29999;
 
 // Used only when not even 1 MB can be allocated, so a table always exists.
-HashEntry fallback_table[ENTRIES_PER_MB];
+alignas(64) HashEntry fallback_table[ENTRIES_PER_MB];
+
+// The mapping the table lives in; hash_table is its start rounded up to 2 MB,
+// so every bucket fills one cache line and the kernel can back the table with
+// huge pages, which spare the probe most of its address-translation misses.
+void* table_memory = nullptr;
+size_t table_memory_bytes = 0;
+constexpr size_t HUGE_PAGE = size_t(2) << 20;
+
+// Above this size a clear takes fresh zero pages instead of writing every entry.
+constexpr int CLEAR_BY_PAGES_MB = 64;
 
 // A fresh allocation is zeroed by the allocator; nothing has been written since.
 bool hash_untouched = false;
@@ -33,16 +45,20 @@ int score_from_table(int score, int ply) {
     return score;
 }
 
-}  // namespace
-
-namespace {
-
-// A table of `size` megabytes straight from the allocator, zeroed by it: the
-// operating system hands out zero pages, so nothing touches the whole table.
+// A table of `size` megabytes in fresh pages from the operating system: they come
+// zeroed, and nothing touches the whole table up front.
 bool allocate_table(int size) {
-    if (uint64_t(size) * 1048576u > SIZE_MAX) return false;
-    hash_table = static_cast<HashEntry*>(std::calloc(size_t(size) * ENTRIES_PER_MB, sizeof(HashEntry)));
-    if (!hash_table) return false;
+    const uint64_t bytes = uint64_t(size) * 1048576u + HUGE_PAGE;
+    if (bytes > SIZE_MAX) return false;
+    void* memory = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return false;
+    table_memory = memory;
+    table_memory_bytes = size_t(bytes);
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(memory) + HUGE_PAGE - 1) & ~uintptr_t(HUGE_PAGE - 1);
+    hash_table = reinterpret_cast<HashEntry*>(start);
+#ifdef MADV_HUGEPAGE
+    madvise(hash_table, size_t(size) * 1048576u, MADV_HUGEPAGE);
+#endif
     hash_entry_count = size * ENTRIES_PER_MB;
     hash_mask = hash_entry_count - 4;
     hash_untouched = true;
@@ -50,7 +66,8 @@ bool allocate_table(int size) {
 }
 
 void release_table() {
-    if (hash_table && hash_table != fallback_table) std::free(hash_table);
+    if (table_memory) munmap(table_memory, table_memory_bytes);
+    table_memory = nullptr;
     hash_table = nullptr;
 }
 
@@ -79,11 +96,11 @@ void hash_allocate(int megabytes) {
 void hash_clear() {
     hash_date = 0;
     if (hash_untouched) return;
-    if (hash_table == fallback_table) {
-        std::memset(fallback_table, 0, sizeof fallback_table);
+    const int size = hash_entry_count / ENTRIES_PER_MB;
+    if (hash_table == fallback_table || size <= CLEAR_BY_PAGES_MB) {
+        std::memset(hash_table, 0, size_t(hash_entry_count) * sizeof(HashEntry));
     } else {
         // Fresh zero pages instead of writing over every entry.
-        const int size = hash_entry_count / ENTRIES_PER_MB;
         release_table();
         allocate_largest(size);
     }

@@ -35,3 +35,6 @@ void hash_clear();
 // True when the entry ends the node; *move gets the stored move (0 if none).
 bool hash_probe(uint64_t key, int depth, int alpha, int beta, int ply, Move* move, int* score);
 void hash_store(uint64_t key, Move move, int score, int flags, int depth, int ply);
+
+// Starts loading the bucket of a position about to be searched.
+inline void hash_prefetch(uint64_t key) { __builtin_prefetch(hash_table + (key & uint64_t(uint32_t(hash_mask)))); }
