@@ -97,12 +97,14 @@ void hash_clear() {
     hash_date = 0;
     if (hash_untouched) return;
     const int size = hash_entry_count / ENTRIES_PER_MB;
-    if (hash_table == fallback_table || size <= CLEAR_BY_PAGES_MB) {
-        std::memset(hash_table, 0, size_t(hash_entry_count) * sizeof(HashEntry));
+    void* const old_memory = table_memory;
+    const size_t old_bytes = table_memory_bytes;
+    // A large table takes fresh zero pages instead of writing every entry; the
+    // old mapping goes only once the new one exists, so the size never changes.
+    if (hash_table != fallback_table && size > CLEAR_BY_PAGES_MB && allocate_table(size)) {
+        munmap(old_memory, old_bytes);
     } else {
-        // Fresh zero pages instead of writing over every entry.
-        release_table();
-        allocate_largest(size);
+        std::memset(hash_table, 0, size_t(hash_entry_count) * sizeof(HashEntry));
     }
     hash_untouched = true;
 }

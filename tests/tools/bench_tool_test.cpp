@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int64_t BENCH_SIGNATURE = 5878925;
+constexpr int64_t BENCH_SIGNATURE = 5871960;
 
 TEST(BenchTool, TotalNodeCountIsTheRecordedSignature) {
     FILE* out = popen(VELMORA_BENCH_BINARY " </dev/null", "r");

@@ -48,7 +48,7 @@ const char* const BENCH_POSITIONS[] = {
     "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1",
     "8/8/8/3k4/8/8/3K4/3Q4 w - - 0 1",
     "6k1/5p2/6p1/8/7P/6P1/r4PK1/1R6 b - - 0 40",
-    "8/3k4/8/2n1N3/8/4K3/8/8 w - - 0 1",
+    "8/3k4/8/2n5/8/4K3/3N4/8 w - - 0 1",
     "2r3k1/5ppp/8/8/8/8/5PPP/2R3K1 w - - 0 1",
 };
 
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     int index = 0;
     for (const char* fen : BENCH_POSITIONS) {
-        if (!set_position(pos, fen)) {
+        if (!set_position(pos, fen) || is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
             std::fprintf(stderr, "velmora-bench: position %d refused\n", index + 1);
             return 2;
         }
