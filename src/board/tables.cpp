@@ -6,6 +6,10 @@ Bitboard rank_attacks[64][64];
 Bitboard file_attacks[64][64];
 Bitboard diag_attacks[64][64];
 Bitboard antidiag_attacks[64][64];
+uint8_t rank_count[64][64];
+uint8_t file_count[64][64];
+uint8_t diag_count[64][64];
+uint8_t antidiag_count[64][64];
 Bitboard pawn_attacks[2][64];
 Bitboard knight_attacks[64];
 Bitboard king_attacks[64];
@@ -74,6 +78,14 @@ void init_tables() {
     fill_slider_table(file_attacks, 16, true);
     fill_slider_table(diag_attacks, 17, false);
     fill_slider_table(antidiag_attacks, 15, false);
+    for (int s = 0; s < 64; s++) {
+        for (int o = 0; o < 64; o++) {
+            rank_count[s][o] = uint8_t(popcount(rank_attacks[s][o]));
+            file_count[s][o] = uint8_t(popcount(file_attacks[s][o]));
+            diag_count[s][o] = uint8_t(popcount(diag_attacks[s][o]));
+            antidiag_count[s][o] = uint8_t(popcount(antidiag_attacks[s][o]));
+        }
+    }
 
     static const int white_pawn[] = {15, 17};
     static const int black_pawn[] = {-17, -15};

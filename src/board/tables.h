@@ -10,6 +10,12 @@ extern Bitboard rank_attacks[64][64];
 extern Bitboard file_attacks[64][64];
 extern Bitboard diag_attacks[64][64];
 extern Bitboard antidiag_attacks[64][64];
+// Squares in each of those sets; the four lines through a square never share a
+// square, so a slider's attacked-square count is the sum over its lines.
+extern uint8_t rank_count[64][64];
+extern uint8_t file_count[64][64];
+extern uint8_t diag_count[64][64];
+extern uint8_t antidiag_count[64][64];
 extern Bitboard pawn_attacks[2][64];
 extern Bitboard knight_attacks[64];
 extern Bitboard king_attacks[64];
@@ -26,16 +32,22 @@ constexpr int centre_bonus[8] = {0, 2, 4, 5, 5, 4, 2, 0};
 
 void init_tables();
 
+// The 6-bit occupancy index of each line through s.
+inline int diag_index(int s, Bitboard occ) { return int(((occ & diag_mask[s]) * 0x0202020202020202ULL) >> 58); }
+inline int antidiag_index(int s, Bitboard occ) {
+    return int(((occ & antidiag_mask[s]) * 0x0202020202020202ULL) >> 58);
+}
+inline int rank_index(int s, Bitboard occ) { return int((occ >> (8 * square_rank(s) + 1)) & 63); }
+inline int file_index(int s, Bitboard occ) {
+    return int((((occ >> square_file(s)) & 0x0101010101010101ULL) * 0x0204081020408000ULL) >> 58);
+}
+
 inline Bitboard bishop_attacks(int s, Bitboard occ) {
-    int diag = int(((occ & diag_mask[s]) * 0x0202020202020202ULL) >> 58);
-    int anti = int(((occ & antidiag_mask[s]) * 0x0202020202020202ULL) >> 58);
-    return diag_attacks[s][diag] | antidiag_attacks[s][anti];
+    return diag_attacks[s][diag_index(s, occ)] | antidiag_attacks[s][antidiag_index(s, occ)];
 }
 
 inline Bitboard rook_attacks(int s, Bitboard occ) {
-    int rank = int((occ >> (8 * square_rank(s) + 1)) & 63);
-    int file = int((((occ >> square_file(s)) & 0x0101010101010101ULL) * 0x0204081020408000ULL) >> 58);
-    return rank_attacks[s][rank] | file_attacks[s][file];
+    return rank_attacks[s][rank_index(s, occ)] | file_attacks[s][file_index(s, occ)];
 }
 
 inline Bitboard queen_attacks(int s, Bitboard occ) { return bishop_attacks(s, occ) | rook_attacks(s, occ); }

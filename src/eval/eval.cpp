@@ -7,17 +7,28 @@ constexpr int ISOLATED_PAWN_PENALTY = 20;
 constexpr int QUEEN_MATERIAL_THRESHOLD = 1600;
 constexpr int passed_bonus[2][8] = {{0, 25, 30, 35, 40, 45, 50, 0}, {0, 50, 45, 40, 35, 30, 25, 0}};
 
+inline int bishop_mobility(int s, Bitboard occ) {
+    return diag_count[s][diag_index(s, occ)] + antidiag_count[s][antidiag_index(s, occ)];
+}
+
+inline int rook_mobility(int s, Bitboard occ) {
+    return rank_count[s][rank_index(s, occ)] + file_count[s][file_index(s, occ)];
+}
+
 }  // namespace
 
+// Square counts from tables: the same numbers as counting each attack set's bits.
 int mobility(const Position& pos, int colour) {
     const Bitboard occ = occupancy(pos);
     int score = 0;
     for (Bitboard b = pieces(pos, colour, BISHOP); b; b = clear_lowest_bit(b))
-        score += 4 * popcount(bishop_attacks(first_bit(b), occ));
+        score += 4 * bishop_mobility(first_bit(b), occ);
     for (Bitboard b = pieces(pos, colour, ROOK); b; b = clear_lowest_bit(b))
-        score += 2 * popcount(rook_attacks(first_bit(b), occ));
-    for (Bitboard b = pieces(pos, colour, QUEEN); b; b = clear_lowest_bit(b))
-        score += popcount(queen_attacks(first_bit(b), occ));
+        score += 2 * rook_mobility(first_bit(b), occ);
+    for (Bitboard b = pieces(pos, colour, QUEEN); b; b = clear_lowest_bit(b)) {
+        const int s = first_bit(b);
+        score += bishop_mobility(s, occ) + rook_mobility(s, occ);
+    }
     return score;
 }
 

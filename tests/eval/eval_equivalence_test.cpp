@@ -1,5 +1,7 @@
-// The whole-board pawn terms must give the number a loop over the pawns gives:
-// the passed bonus by colour and rank, 20 off for each isolated pawn.
+// The fast evaluation terms must give the numbers the plain computations give:
+// the whole-board pawn terms those of a loop over the pawns (passed bonus by
+// colour and rank, 20 off per isolated pawn), and the table-counted mobility the
+// bit counts of the attack sets.
 #include <gtest/gtest.h>
 
 #include "../board/board_helpers.h"
@@ -19,7 +21,19 @@ int pawn_score_by_loop(const Position& pos, int colour) {
     return score;
 }
 
-TEST(PawnScore, AgreesWithTheLoopOverEveryPawn) {
+int mobility_by_bit_count(const Position& pos, int colour) {
+    const Bitboard occ = occupancy(pos);
+    int score = 0;
+    for (Bitboard b = pieces(pos, colour, BISHOP); b; b = clear_lowest_bit(b))
+        score += 4 * popcount_portable(bishop_attacks(first_bit(b), occ));
+    for (Bitboard b = pieces(pos, colour, ROOK); b; b = clear_lowest_bit(b))
+        score += 2 * popcount_portable(rook_attacks(first_bit(b), occ));
+    for (Bitboard b = pieces(pos, colour, QUEEN); b; b = clear_lowest_bit(b))
+        score += popcount_portable(queen_attacks(first_bit(b), occ));
+    return score;
+}
+
+TEST(EvalEquivalence, PawnTermsAndMobilityAgreeWithThePlainComputations) {
     const char* extra[] = {
         "4k3/p1p1p1p1/1p1p1p1p/8/8/P1P1P1P1/1P1P1P1P/4K3 w - -",
         "4k3/pp4pp/8/3pP3/3Pp3/8/PP4PP/4K3 w - -",
@@ -29,8 +43,10 @@ TEST(PawnScore, AgreesWithTheLoopOverEveryPawn) {
     int positions = 0;
     auto check = [&positions](const Position& pos, const std::vector<Move>& path) {
         positions++;
-        for (int c = WHITE; c <= BLACK; c++)
+        for (int c = WHITE; c <= BLACK; c++) {
             ASSERT_EQ(pawn_score(pos, c), pawn_score_by_loop(pos, c)) << board_test::path_text(path) << " colour " << c;
+            ASSERT_EQ(mobility(pos, c), mobility_by_bit_count(pos, c)) << board_test::path_text(path) << " colour " << c;
+        }
     };
     for (const board_test::NamedFen& f : board_test::PERFT_POSITIONS) {
         Position pos = board_test::position_of(f.fen);
