@@ -18,6 +18,18 @@ inline void credit_quiet_move(const Position& pos, Move m, int depth, int ply) {
     }
 }
 
+// The key the move will give in the common case (no castling, en passant or
+// promotion); it only chooses which bucket to fetch early, so a miss costs nothing.
+inline uint64_t likely_child_key(const Position& pos, Move m) {
+    const int from = move_from(m), to = move_to(m);
+    const int piece = pos.board[from], captured = pos.board[to];
+    uint64_t key = pos.key ^ zobrist_piece[piece][from] ^ zobrist_piece[piece][to];
+    if (captured != EMPTY) key ^= zobrist_piece[captured][to];
+    if (pos.ep_square != NO_SQUARE) key ^= zobrist_ep[pos.ep_square & 7];
+    const int rights = pos.castle_rights & castle_mask[from] & castle_mask[to];
+    return ~(key ^ zobrist_castle[pos.castle_rights] ^ zobrist_castle[rights]);
+}
+
 inline bool has_piece_besides_pawns(const Position& pos) {
     return (pos.colour_bb[pos.side] & ~(pos.type_bb[PAWN] | pos.type_bb[KING])) != 0;
 }
@@ -63,6 +75,7 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
     MovePicker mp;
     init_move_picker(mp, pos, hash_move, ply);
     for (Move m; (m = next_move(mp)) != 0;) {
+        if (depth >= 2) hash_prefetch(likely_child_key(pos, m));
         UndoInfo undo;
         make_move(pos, m, undo);
         // 9.2 Legality.
@@ -72,7 +85,6 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
         }
         // 9.3 Check extension.
         const int new_depth = in_check(pos) ? depth : depth - 1;
-        if (new_depth > 0) hash_prefetch(pos.key);
         // 9.4 The first legal move gets the full window, the rest a zero window.
         int score;
         if (best == -INFINITE_SCORE) {
