@@ -88,6 +88,11 @@ void hash_allocate(int megabytes) {
     if (megabytes > hash_limit_mb) megabytes = hash_limit_mb;
     int p = 2;
     while (p <= megabytes) p *= 2;
+    // The same size again only needs emptying.
+    if (hash_table && hash_table != fallback_table && p / 2 * ENTRIES_PER_MB == hash_entry_count) {
+        hash_clear();
+        return;
+    }
     release_table();
     allocate_largest(p / 2);
     hash_clear();
