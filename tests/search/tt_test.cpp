@@ -83,6 +83,23 @@ TEST_F(HashTable, ClearEmptiesEveryEntryAndResetsTheDate) {
     EXPECT_EQ(move, 0);
 }
 
+// Whether or not the size changes, a resize leaves an empty table dated 0.
+TEST_F(HashTable, ResizingEmptiesTheTableEvenAtTheSameSize) {
+    for (int size : {1, 2, 1}) {
+        hash_date = 7;
+        hash_store(KEY, MOVE_A, 100, BOUND_EXACT, 9, 0);
+        hash_allocate(size);
+        EXPECT_EQ(hash_date, 0) << size;
+        Move move = -1;
+        int score = 0;
+        EXPECT_FALSE(hash_probe(KEY, 0, -32767, 32767, 0, &move, &score)) << size;
+        EXPECT_EQ(move, 0) << size;
+        hash_store(KEY, MOVE_A, 100, BOUND_EXACT, 9, 0);
+        hash_allocate(size);
+        EXPECT_FALSE(hash_probe(KEY, 0, -32767, 32767, 0, &move, &score)) << "same size again: " << size;
+    }
+}
+
 TEST_F(HashTable, ProbeCutsOffOnlyWhenDepthAndBoundFitTheWindow) {
     struct Row {
         const char* name;
