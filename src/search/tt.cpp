@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 HashEntry* hash_table = nullptr;
@@ -30,7 +29,7 @@ constexpr size_t HUGE_PAGE = size_t(2) << 20;
 // Above this size a clear takes fresh zero pages instead of writing every entry.
 constexpr int CLEAR_BY_PAGES_MB = 64;
 
-// A fresh allocation is zeroed by the allocator; nothing has been written since.
+// The table holds only zeros: nothing has been written since it was made or cleared.
 bool hash_untouched = false;
 
 int score_to_table(int score, int ply) {

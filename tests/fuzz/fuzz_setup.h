@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "board/position.h"
-#include "movegen/perft.h"
+#include "movegen/movegen.h"
 #include "search/search.h"
 #include "search/tt.h"
 #include "uci/control.h"
@@ -27,9 +27,6 @@ inline void fuzz_setup() {
     input_polling = false;
 }
 
-// Perft with the from-scratch check after every make and unmake.
-inline void checked_perft(Position& pos, int depth);
-
 inline void check_or_abort(bool ok, const char* what) {
     if (!ok) {
         std::fprintf(stderr, "fuzz check failed: %s\n", what);
@@ -37,8 +34,7 @@ inline void check_or_abort(bool ok, const char* what) {
     }
 }
 
-#include "movegen/movegen.h"
-
+// Perft with the from-scratch check after every make and unmake.
 inline void checked_perft(Position& pos, int depth) {
     if (depth == 0) return;
     Move list[MAX_MOVES];
