@@ -77,13 +77,14 @@ namespace {
 
 // The pawn terms depend on the pawns alone and pawn structures recur all through
 // a search, so they are kept by structure. A zeroed entry is right for the one
-// structure that maps to it with no pawns at all.
+// structure that maps to it with no pawns at all. A small table stays in the
+// nearer caches beside the transposition table; its few extra misses cost less.
 struct PawnEntry {
     Bitboard white;
     Bitboard black;
     int32_t score;
 };
-constexpr int PAWN_TABLE_BITS = 14;
+constexpr int PAWN_TABLE_BITS = 10;
 constexpr int PAWN_TABLE_SIZE = 1 << PAWN_TABLE_BITS;
 PawnEntry pawn_table[PAWN_TABLE_SIZE];
 

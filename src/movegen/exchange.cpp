@@ -5,6 +5,13 @@ bool is_good_capture(const Position& pos, Move m) {
     const int mover = piece_type_of(pos.board[move_from(m)]);
     if (piece_value[victim] >= piece_value[mover]) return true;
     if (move_kind(m) == EN_PASSANT) return true;
+    // A defender worth d takes back, so the exchange is worth at most
+    // victim - mover + d: below zero when a pawn defends, the mover being dearer
+    // than the victim by more than a pawn here.
+    const int them = pos.side ^ 1, to = move_to(m);
+    const int loss = piece_value[mover] - piece_value[victim];
+    if (pawn_attacks[pos.side][to] & pieces(pos, them, PAWN)) return false;
+    if (loss > piece_value[KNIGHT] && (knight_attacks[to] & pieces(pos, them, KNIGHT))) return false;
     return static_exchange(pos, move_from(m), move_to(m)) >= 0;
 }
 
@@ -39,7 +46,10 @@ int static_exchange(const Position& pos, int from, int to) {
                 break;
             }
         }
-        attackers |= (bishop_attacks(to, occ) & diagonal) | (rook_attacks(to, occ) & straight);
+        // Only the line the capturer left can open: a knight stands on none.
+        if (on_square == PAWN || on_square == BISHOP || on_square >= QUEEN)
+            attackers |= bishop_attacks(to, occ) & diagonal;
+        if (on_square == ROOK || on_square >= QUEEN) attackers |= rook_attacks(to, occ) & straight;
         attackers &= occ;
         n++;
         side ^= 1;

@@ -27,41 +27,62 @@ enum Stage : int {
 
 }  // namespace
 
-// Takes the earliest of the highest-scoring remaining entries and keeps the rest
-// in their order, so over a stage the moves leave in stable descending order of
-// score: the order one bubble pass per move gives, for less work.
+namespace {
+
+// Stable, descending by score.
+void sort_remaining(MovePicker& mp) {
+    for (int i = mp.next + 1; i < mp.last; i++) {
+        const Move m = mp.moves[i];
+        const int score = mp.scores[i];
+        int j = i;
+        for (; j > mp.next && mp.scores[j - 1] < score; j--) {
+            mp.moves[j] = mp.moves[j - 1];
+            mp.scores[j] = mp.scores[j - 1];
+        }
+        mp.moves[j] = m;
+        mp.scores[j] = score;
+    }
+}
+
+}  // namespace
+
+// Over a stage the moves leave in stable descending order of score: the order
+// one bubble pass per move gives. Many nodes take only the first move, so that
+// one is found by a scan; a node that asks for a second sorts the rest once.
 Move select_move(MovePicker& mp) {
     const int next = mp.next;
-    if (!mp.uniform_scores) {
+    if (mp.order == ORDER_UNSORTED) {
         int best = next;
         for (int i = next + 1; i < mp.last; i++)
             if (mp.scores[i] > mp.scores[best]) best = i;
-        if (best != next) {
-            const Move m = mp.moves[best];
-            const int score = mp.scores[best];
-            for (int i = best; i > next; i--) {
-                mp.moves[i] = mp.moves[i - 1];
-                mp.scores[i] = mp.scores[i - 1];
-            }
-            mp.moves[next] = m;
-            mp.scores[next] = score;
+        const Move m = mp.moves[best];
+        const int score = mp.scores[best];
+        for (int i = best; i > next; i--) {
+            mp.moves[i] = mp.moves[i - 1];
+            mp.scores[i] = mp.scores[i - 1];
         }
+        mp.moves[next] = m;
+        mp.scores[next] = score;
+        mp.order = ORDER_FIRST_TAKEN;
+    } else if (mp.order == ORDER_FIRST_TAKEN) {
+        sort_remaining(mp);
+        mp.order = ORDER_SORTED;
     }
     mp.next = next + 1;
     return mp.moves[next];
 }
 
-void note_uniform_scores(MovePicker& mp) {
+void begin_selection(MovePicker& mp) {
     bool uniform = true;
     for (int i = 1; i < mp.last && uniform; i++) uniform = mp.scores[i] == mp.scores[0];
-    mp.uniform_scores = uniform;
+    mp.order = uniform ? ORDER_SORTED : ORDER_UNSORTED;
 }
 
 namespace {
 
 inline void score_captures(MovePicker& mp) {
     for (int i = 0; i < mp.last; i++) mp.scores[i] = capture_score(*mp.pos, mp.moves[i]);
-    note_uniform_scores(mp);
+    begin_selection(mp);
 }
 
 inline bool killer_is_playable(const MovePicker& mp, Move killer) {
@@ -121,7 +142,7 @@ Move next_move(MovePicker& mp) {
                 Move m = mp.moves[i];
                 mp.scores[i] = history[pos.board[move_from(m)]][move_to(m)];
             }
-            note_uniform_scores(mp);
+            begin_selection(mp);
             mp.next = 0;
             mp.stage = QUIETS;
             [[fallthrough]];

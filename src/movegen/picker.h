@@ -4,6 +4,8 @@
 
 #include "board/position.h"
 
+enum ListOrder : int { ORDER_UNSORTED = 0, ORDER_FIRST_TAKEN = 1, ORDER_SORTED = 2 };
+
 struct MovePicker {
     const Position* pos;
     int stage;
@@ -12,7 +14,7 @@ struct MovePicker {
     Move killer2;
     int next;
     int last;
-    bool uniform_scores;  // every score of the current list is the same
+    int order;  // how far moves[next, last) is in its final order
     Move moves[MAX_MOVES];
     int scores[MAX_MOVES];
     int bad_last;
@@ -32,11 +34,12 @@ Move next_move(MovePicker& mp);
 void init_capture_picker(MovePicker& mp, const Position& pos);
 Move next_capture(MovePicker& mp);
 
-// The selection over moves[next, last) with their scores; note_uniform_scores
+// The selection over moves[next, last) with their scores; begin_selection
 // must have seen the list's scores first.
 Move select_move(MovePicker& mp);
-// With every score equal the list is already in its final order.
-void note_uniform_scores(MovePicker& mp);
+// Starts the selection of a new list; with every score equal it is already in
+// its final order.
+void begin_selection(MovePicker& mp);
 
 bool is_good_capture(const Position& pos, Move m);
 int static_exchange(const Position& pos, int from, int to);

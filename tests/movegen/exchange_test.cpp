@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../board/board_helpers.h"
+#include "movegen/movegen.h"
 #include "movegen/picker.h"
 
 namespace {
@@ -44,6 +45,76 @@ TEST(ExchangeTest, GainListsAndCaptureVerdicts) {
         EXPECT_EQ(static_exchange(pos, move_from(m), move_to(m)), row.exchange) << row.name;
         EXPECT_EQ(is_good_capture(pos, m), row.good) << row.name;
     }
+}
+
+// The exchange as first written: every line through the square looked at again
+// after each capture, and the full gain list for every verdict.
+int exchange_by_full_rescan(const Position& pos, int from, int to) {
+    int gain[32];
+    gain[0] = piece_value[piece_type_of(pos.board[to])];
+    Bitboard occ = occupancy(pos) ^ square_bb(from);
+    const Bitboard diagonal = pos.type_bb[BISHOP] | pos.type_bb[QUEEN];
+    const Bitboard straight = pos.type_bb[ROOK] | pos.type_bb[QUEEN];
+    Bitboard attackers = (pawn_attacks[BLACK][to] & pieces(pos, WHITE, PAWN)) |
+                         (pawn_attacks[WHITE][to] & pieces(pos, BLACK, PAWN)) |
+                         (knight_attacks[to] & pos.type_bb[KNIGHT]) | (king_attacks[to] & pos.type_bb[KING]) |
+                         (bishop_attacks(to, occ) & diagonal) | (rook_attacks(to, occ) & straight);
+    attackers &= occ;
+    int on_square = piece_type_of(pos.board[from]), side = pos.side ^ 1, n = 1;
+    while (attackers & pos.colour_bb[side]) {
+        if (on_square == KING) {
+            gain[n++] = 32767;
+            break;
+        }
+        gain[n] = piece_value[on_square] - gain[n - 1];
+        for (int t = PAWN; t <= KING; t++) {
+            const Bitboard candidates = attackers & pos.colour_bb[side] & pos.type_bb[t];
+            if (candidates) {
+                occ ^= square_bb(first_bit(candidates));
+                on_square = t;
+                break;
+            }
+        }
+        attackers |= (bishop_attacks(to, occ) & diagonal) | (rook_attacks(to, occ) & straight);
+        attackers &= occ;
+        n++;
+        side ^= 1;
+    }
+    for (int k = n - 2; k >= 0; k--) gain[k] = -(-gain[k] > gain[k + 1] ? -gain[k] : gain[k + 1]);
+    return gain[0];
+}
+
+TEST(ExchangeTest, ShortcutsAgreeWithTheFullExchangeOnEveryCapture) {
+    const char* extra[] = {
+        "3qk3/8/2p5/3n4/8/1B6/Q7/3RK3 w - -",
+        "7k/8/1n3n2/3p4/8/1B6/Q7/3R3K w - -",
+        "r2qk2r/1b1n1pb1/p2p1np1/1p2p3/3PP3/1BN1BN2/PPQ2PPP/R4RK1 w kq -",
+        "2r2rk1/1q2bppp/p2p1n2/1p1Pp3/4P3/1N2BP2/PPPQ2PP/2KR3R b - -",
+    };
+    int captures = 0;
+    auto check = [&captures](const Position& pos, const std::vector<Move>& path) {
+        Move list[MAX_MOVES];
+        const Move* end = generate_captures(pos, list);
+        for (const Move* m = list; m != end; m++) {
+            const int from = move_from(*m), to = move_to(*m);
+            const int victim = piece_type_of(pos.board[to]), mover = piece_type_of(pos.board[from]);
+            const int full = exchange_by_full_rescan(pos, from, to);
+            const bool good =
+                piece_value[victim] >= piece_value[mover] || move_kind(*m) == EN_PASSANT || full >= 0;
+            captures++;
+            ASSERT_EQ(static_exchange(pos, from, to), full) << board_test::path_text(path);
+            ASSERT_EQ(is_good_capture(pos, *m), good) << board_test::path_text(path);
+        }
+    };
+    for (const board_test::NamedFen& f : board_test::PERFT_POSITIONS) {
+        Position pos = position_of(f.fen);
+        board_test::walk_legal_tree(pos, 3, check);
+    }
+    for (const char* fen : extra) {
+        Position pos = position_of(fen);
+        board_test::walk_legal_tree(pos, 2, check);
+    }
+    EXPECT_GT(captures, 100000) << captures;
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ std::vector<Move> picker_order(const std::vector<Move>& moves, const std::vector
         mp.moves[i] = moves[i];
         mp.scores[i] = scores[i];
     }
-    note_uniform_scores(mp);
+    begin_selection(mp);
     std::vector<Move> out;
     while (mp.next < mp.last) out.push_back(select_move(mp));
     return out;
