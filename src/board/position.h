@@ -57,16 +57,56 @@ inline Bitboard occupancy(const Position& pos) { return pos.colour_bb[WHITE] | p
 
 inline Bitboard pieces(const Position& pos, int colour, int type) { return pos.colour_bb[colour] & pos.type_bb[type]; }
 
-inline bool is_attacked(const Position& pos, int s, int colour) {
+// Whether colour attacks s with the given squares occupied.
+inline bool is_attacked_through(const Position& pos, int s, int colour, Bitboard occ) {
     Bitboard own = pos.colour_bb[colour];
     if (pawn_attacks[colour ^ 1][s] & pos.type_bb[PAWN] & own) return true;
     if (knight_attacks[s] & pos.type_bb[KNIGHT] & own) return true;
-    Bitboard occ = occupancy(pos);
     if (bishop_attacks(s, occ) & (pos.type_bb[BISHOP] | pos.type_bb[QUEEN]) & own) return true;
     if (rook_attacks(s, occ) & (pos.type_bb[ROOK] | pos.type_bb[QUEEN]) & own) return true;
     return (king_attacks[s] & pos.type_bb[KING] & own) != 0;
 }
 
+inline bool is_attacked(const Position& pos, int s, int colour) { return is_attacked_through(pos, s, colour, occupancy(pos)); }
+
+// The pieces of the side not to move that attack the king of the side to move.
+inline Bitboard checkers(const Position& pos) {
+    const int us = pos.side, k = pos.king_square[us];
+    const Bitboard occ = occupancy(pos);
+    const Bitboard attackers = (pawn_attacks[us][k] & pos.type_bb[PAWN]) | (knight_attacks[k] & pos.type_bb[KNIGHT]) |
+                               (bishop_attacks(k, occ) & (pos.type_bb[BISHOP] | pos.type_bb[QUEEN])) |
+                               (rook_attacks(k, occ) & (pos.type_bb[ROOK] | pos.type_bb[QUEEN])) |
+                               (king_attacks[k] & pos.type_bb[KING]);
+    return attackers & pos.colour_bb[us ^ 1];
+}
+
 inline bool in_check(const Position& pos) { return is_attacked(pos, pos.king_square[pos.side], pos.side ^ 1); }
+
+// The squares a move other than the king's must land on to answer a check: all
+// of them out of check, none in double check, else the checker's square and
+// those between it and the king. Moves elsewhere cannot be legal.
+inline Bitboard evasion_squares(const Position& pos, Bitboard checking) {
+    if (!checking) return ~Bitboard(0);
+    if (clear_lowest_bit(checking)) return 0;
+    const int k = pos.king_square[pos.side], c = first_bit(checking);
+    const Bitboard occ = occupancy(pos);
+    // Along the line they share, the squares both see are those between.
+    const Bitboard diag = diag_attacks[k][diag_index(k, occ)];
+    if (diag & checking) return checking | (diag & diag_attacks[c][diag_index(c, occ)]);
+    const Bitboard antidiag = antidiag_attacks[k][antidiag_index(k, occ)];
+    if (antidiag & checking) return checking | (antidiag & antidiag_attacks[c][antidiag_index(c, occ)]);
+    const Bitboard rank = rank_attacks[k][rank_index(k, occ)];
+    if (rank & checking) return checking | (rank & rank_attacks[c][rank_index(c, occ)]);
+    const Bitboard file = file_attacks[k][file_index(k, occ)];
+    if (file & checking) return checking | (file & file_attacks[c][file_index(c, occ)]);
+    return checking;
+}
+
+// Whether the king, stepping from `from` to `to` (no castling), would stand
+// attacked there: the legality test after the step, made before it.
+inline bool king_step_is_attacked(const Position& pos, int from, int to) {
+    const Bitboard occ = (occupancy(pos) ^ square_bb(from)) | square_bb(to);
+    return is_attacked_through(pos, to, pos.side ^ 1, occ);
+}
 
 Bitboard attacks_from(const Position& pos, int s);

@@ -53,10 +53,11 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
     if (ply >= PLY_LIMIT) return evaluate(pos);
 
     Move child_pv[PV_SIZE];
+    const Bitboard checking = checkers(pos);
 
     // 8. Null move: depth 2 or more, static score at least beta, not in check,
     // a piece besides pawns and king.
-    if (depth >= 2 && evaluate(pos) >= beta && !in_check(pos) && has_piece_besides_pawns(pos)) {
+    if (depth >= 2 && !checking && evaluate(pos) >= beta && has_piece_besides_pawns(pos)) {
         const int saved_ep = pos.ep_square;
         const uint64_t saved_key = pos.key;
         make_null_move(pos);
@@ -74,12 +75,20 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
     int best = -INFINITE_SCORE;
     MovePicker mp;
     init_move_picker(mp, pos, hash_move, ply);
+    const Bitboard evasions = evasion_squares(pos, checking);
     for (Move m; (m = next_move(mp)) != 0;) {
+        // 9.2 Legality, for the moves that plainly fail it before they are made.
+        const int from = move_from(m), to = move_to(m);
+        const bool king_step = from == pos.king_square[pos.side] && move_kind(m) == NORMAL;
+        if (king_step) {
+            if (king_step_is_attacked(pos, from, to)) continue;
+        } else if (!(evasions & square_bb(to)) && move_kind(m) != EN_PASSANT) {
+            continue;
+        }
         if (depth >= 2) hash_prefetch(likely_child_key(pos, m));
         UndoInfo undo;
         make_move(pos, m, undo);
-        // 9.2 Legality.
-        if (is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
+        if (!king_step && is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
             unmake_move(pos, m, undo);
             continue;
         }
@@ -114,7 +123,7 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
     }
 
     // 10. No legal move: mate or stalemate.
-    if (best == -INFINITE_SCORE) return in_check(pos) ? ply - MATE_SCORE : 0;
+    if (best == -INFINITE_SCORE) return checking ? ply - MATE_SCORE : 0;
 
     // 11. Store and return.
     if (pv[0] != 0) {

@@ -1,5 +1,6 @@
-// Attack detection: is_attacked and attacks_from on worked examples, and the two
-// agreeing with each other on every square of many positions.
+// Attack detection: is_attacked and attacks_from on worked examples, the two
+// agreeing with each other on every square of many positions, and the legality
+// shortcuts taken before a move is made agreeing with the test after it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,6 +97,51 @@ TEST(AttackTest, IsAttackedAgreesWithAttacksFromProperty) {
             EXPECT_EQ(in_check(node), check) << root.name << " after " << board_test::path_text(path);
         });
     }
+}
+
+// Every legal move lands on an evasion square (en passant aside), the checkers
+// are exactly what in_check sees, and a king step's early test is the late one.
+TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
+    const char* extra[] = {
+        "4k3/8/8/8/1b6/8/3P4/4K3 w - -",          // a bishop check that can be blocked
+        "4k3/8/8/8/8/5n2/8/r3K3 w - -",           // double check
+        "8/8/8/2k5/3Pp3/8/8/4K3 b - d3",          // a pawn check answered en passant
+        "4k3/8/8/8/8/8/3q4/4K3 w - -",            // a queen the king must take or flee
+        "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq -",
+    };
+    int moves = 0, skipped = 0;
+    auto check = [&](const Position& root, const std::vector<Move>& path) {
+        Position pos = root;
+        const Bitboard checking = checkers(pos);
+        ASSERT_EQ(checking != 0, in_check(pos)) << board_test::path_text(path);
+        const Bitboard evasions = evasion_squares(pos, checking);
+        for (Move m : board_test::pseudo_legal_moves(pos)) {
+            const int from = move_from(m), to = move_to(m);
+            const bool king_step = from == pos.king_square[pos.side] && move_kind(m) == NORMAL;
+            const bool early = king_step ? !king_step_is_attacked(pos, from, to)
+                                         : (evasions & square_bb(to)) != 0 || move_kind(m) == EN_PASSANT;
+            UndoInfo undo;
+            make_move(pos, m, undo);
+            const bool legal = !is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side);
+            unmake_move(pos, m, undo);
+            moves++;
+            skipped += !early;
+            if (king_step) {
+                ASSERT_EQ(early, legal) << board_test::path_text(path) << " " << board_test::moves_text({m});
+            } else if (legal) {
+                ASSERT_TRUE(early) << board_test::path_text(path) << " " << board_test::moves_text({m});
+            }
+        }
+    };
+    for (const board_test::NamedFen& f : board_test::PERFT_POSITIONS) {
+        Position pos = position_of(f.fen);
+        board_test::walk_legal_tree(pos, 3, check);
+    }
+    for (const char* fen : extra) {
+        Position pos = position_of(fen);
+        board_test::walk_legal_tree(pos, 3, check);
+    }
+    EXPECT_GT(skipped, 10000) << skipped << " of " << moves;
 }
 
 }  // namespace
