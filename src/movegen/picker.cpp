@@ -161,6 +161,13 @@ Move next_move(MovePicker& mp) {
     }
 }
 
+Move upcoming_move(const MovePicker& mp) {
+    if ((mp.stage == GOOD_CAPTURES || mp.stage == QUIETS) && mp.order == ORDER_SORTED && mp.next < mp.last)
+        return mp.moves[mp.next];
+    if (mp.stage == BAD_CAPTURES && mp.next < mp.bad_last) return mp.bad_captures[mp.next];
+    return 0;
+}
+
 void init_capture_picker(MovePicker& mp, const Position& pos) {
     mp.pos = &pos;
     mp.last = int(generate_captures(pos, mp.moves) - mp.moves);

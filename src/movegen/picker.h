@@ -30,6 +30,9 @@ void clear_move_ordering();
 
 void init_move_picker(MovePicker& mp, const Position& pos, Move hash_move, int ply);
 Move next_move(MovePicker& mp);
+// A move next_move will probably return next, when that is known without
+// changing the picker; 0 otherwise.
+Move upcoming_move(const MovePicker& mp);
 
 void init_capture_picker(MovePicker& mp, const Position& pos);
 Move next_capture(MovePicker& mp);

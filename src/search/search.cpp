@@ -85,7 +85,12 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
         } else if (!(evasions & square_bb(to)) && move_kind(m) != EN_PASSANT) {
             continue;
         }
-        if (depth >= 2) hash_prefetch(likely_child_key(pos, m));
+        if (depth >= 2) {
+            hash_prefetch(likely_child_key(pos, m));
+            // The next sibling's bucket too, a whole subtree ahead of its probe.
+            const Move upcoming = upcoming_move(mp);
+            if (upcoming) hash_prefetch(likely_child_key(pos, upcoming));
+        }
         UndoInfo undo;
         make_move(pos, m, undo);
         if (!king_step && is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
