@@ -102,6 +102,25 @@ inline Bitboard evasion_squares(const Position& pos, Bitboard checking) {
     return checking;
 }
 
+// Out of check, a move other than the king's or en passant can expose the king
+// only along a line through the square it leaves; true when there is none.
+inline bool cannot_expose_king(const Position& pos, Move m, Bitboard checking) {
+    const int from = move_from(m), k = pos.king_square[pos.side];
+    return !checking && from != k && move_kind(m) != EN_PASSANT && !(queen_rays[k] & square_bb(from));
+}
+
+// in_check just after m was made, in a position where the side that moved had
+// not been attacking the other king: that king can then be attacked only from
+// where the piece landed or along a line through the square it left, unless the
+// move also moved a rook or took a pawn from elsewhere.
+inline bool in_check_after(const Position& pos, Move m) {
+    const int k = pos.king_square[pos.side], kind = move_kind(m);
+    const Bitboard reach = queen_rays[k] | knight_attacks[k];
+    if (kind != CASTLE && kind != EN_PASSANT && !(reach & (square_bb(move_from(m)) | square_bb(move_to(m)))))
+        return false;
+    return in_check(pos);
+}
+
 // Whether the king, stepping from `from` to `to` (no castling), would stand
 // attacked there: the legality test after the step, made before it.
 inline bool king_step_is_attacked(const Position& pos, int from, int to) {

@@ -10,6 +10,7 @@ uint8_t rank_count[64][64];
 uint8_t file_count[64][64];
 uint8_t diag_count[64][64];
 uint8_t antidiag_count[64][64];
+Bitboard queen_rays[64];
 Bitboard pawn_attacks[2][64];
 Bitboard knight_attacks[64];
 Bitboard king_attacks[64];
@@ -85,6 +86,7 @@ void init_tables() {
             diag_count[s][o] = uint8_t(popcount(diag_attacks[s][o]));
             antidiag_count[s][o] = uint8_t(popcount(antidiag_attacks[s][o]));
         }
+        queen_rays[s] = rank_attacks[s][0] | file_attacks[s][0] | diag_attacks[s][0] | antidiag_attacks[s][0];
     }
 
     static const int white_pawn[] = {15, 17};

@@ -16,6 +16,8 @@ extern uint8_t rank_count[64][64];
 extern uint8_t file_count[64][64];
 extern uint8_t diag_count[64][64];
 extern uint8_t antidiag_count[64][64];
+// Every square a queen on s reaches on an empty board.
+extern Bitboard queen_rays[64];
 extern Bitboard pawn_attacks[2][64];
 extern Bitboard knight_attacks[64];
 extern Bitboard king_attacks[64];

@@ -85,6 +85,7 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
         } else if (!(evasions & square_bb(to)) && move_kind(m) != EN_PASSANT) {
             continue;
         }
+        const bool surely_legal = king_step || cannot_expose_king(pos, m, checking);
         if (depth >= 2) {
             hash_prefetch(likely_child_key(pos, m));
             // The next sibling's bucket too, a whole subtree ahead of its probe.
@@ -93,12 +94,12 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
         }
         UndoInfo undo;
         make_move(pos, m, undo);
-        if (!king_step && is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
+        if (!surely_legal && is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
             unmake_move(pos, m, undo);
             continue;
         }
         // 9.3 Check extension.
-        const int new_depth = in_check(pos) ? depth : depth - 1;
+        const int new_depth = in_check_after(pos, m) ? depth : depth - 1;
         // 9.4 The first legal move gets the full window, the rest a zero window.
         int score;
         if (best == -INFINITE_SCORE) {

@@ -100,7 +100,9 @@ TEST(AttackTest, IsAttackedAgreesWithAttacksFromProperty) {
 }
 
 // Every legal move lands on an evasion square (en passant aside), the checkers
-// are exactly what in_check sees, and a king step's early test is the late one.
+// are exactly what in_check sees, a king step's early test is the late one, and
+// a move said unable to expose the king is legal, and the check after a move is
+// found from the two squares it touches.
 TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
     const char* extra[] = {
         "4k3/8/8/8/1b6/8/3P4/4K3 w - -",          // a bishop check that can be blocked
@@ -109,7 +111,7 @@ TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
         "4k3/8/8/8/8/8/3q4/4K3 w - -",            // a queen the king must take or flee
         "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq -",
     };
-    int moves = 0, skipped = 0;
+    int moves = 0, skipped = 0, surely_legal = 0;
     auto check = [&](const Position& root, const std::vector<Move>& path) {
         Position pos = root;
         const Bitboard checking = checkers(pos);
@@ -123,6 +125,10 @@ TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
             UndoInfo undo;
             make_move(pos, m, undo);
             const bool legal = !is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side);
+            if (legal) {
+                ASSERT_EQ(in_check_after(pos, m), in_check(pos))
+                    << board_test::path_text(path) << " " << board_test::moves_text({m});
+            }
             unmake_move(pos, m, undo);
             moves++;
             skipped += !early;
@@ -130,6 +136,10 @@ TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
                 ASSERT_EQ(early, legal) << board_test::path_text(path) << " " << board_test::moves_text({m});
             } else if (legal) {
                 ASSERT_TRUE(early) << board_test::path_text(path) << " " << board_test::moves_text({m});
+            }
+            if (cannot_expose_king(pos, m, checking)) {
+                ASSERT_TRUE(legal) << board_test::path_text(path) << " " << board_test::moves_text({m});
+                surely_legal++;
             }
         }
     };
@@ -142,6 +152,7 @@ TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
         board_test::walk_legal_tree(pos, 3, check);
     }
     EXPECT_GT(skipped, 10000) << skipped << " of " << moves;
+    EXPECT_GT(surely_legal, 100000) << surely_legal << " of " << moves;
 }
 
 }  // namespace
