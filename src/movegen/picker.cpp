@@ -164,6 +164,8 @@ Move next_move(MovePicker& mp) {
 Move upcoming_move(const MovePicker& mp) {
     if ((mp.stage == GOOD_CAPTURES || mp.stage == QUIETS) && mp.order == ORDER_SORTED && mp.next < mp.last)
         return mp.moves[mp.next];
+    if (mp.stage == GOOD_CAPTURES && mp.next >= mp.last) return mp.killer1;
+    if (mp.stage == KILLER2) return mp.killer2;
     if (mp.stage == BAD_CAPTURES && mp.next < mp.bad_last) return mp.bad_captures[mp.next];
     return 0;
 }

@@ -23,6 +23,7 @@ inline void credit_quiet_move(const Position& pos, Move m, int depth, int ply) {
 inline uint64_t likely_child_key(const Position& pos, Move m) {
     const int from = move_from(m), to = move_to(m);
     const int piece = pos.board[from], captured = pos.board[to];
+    if (piece == EMPTY) return pos.key;  // a killer that does not fit here
     uint64_t key = pos.key ^ zobrist_piece[piece][from] ^ zobrist_piece[piece][to];
     if (captured != EMPTY) key ^= zobrist_piece[captured][to];
     if (pos.ep_square != NO_SQUARE) key ^= zobrist_ep[pos.ep_square & 7];
