@@ -23,7 +23,7 @@ inline void credit_quiet_move(const Position& pos, Move m, int depth, int ply) {
 inline uint64_t likely_child_key(const Position& pos, Move m) {
     const int from = move_from(m), to = move_to(m);
     const int piece = pos.board[from], captured = pos.board[to];
-    if (piece == EMPTY) return pos.key;  // a killer that does not fit here
+    if (piece == EMPTY) return pos.key;  // a stored move that does not fit here
     uint64_t key = pos.key ^ zobrist_piece[piece][from] ^ zobrist_piece[piece][to];
     if (captured != EMPTY) key ^= zobrist_piece[captured][to];
     if (pos.ep_square != NO_SQUARE) key ^= zobrist_ep[pos.ep_square & 7];
@@ -50,6 +50,8 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
     Move hash_move = 0;
     int table_score;
     if (hash_probe(pos.key, depth, alpha, beta, ply, &hash_move, &table_score)) return table_score;
+    // The hash move is most often searched first: fetch its child's bucket now.
+    if (hash_move != 0 && depth >= 2) hash_prefetch(likely_child_key(pos, hash_move));
     // 7. Ply limit.
     if (ply >= PLY_LIMIT) return evaluate(pos);
 
