@@ -1,4 +1,5 @@
-// The position record, FEN setup, making and unmaking moves, attack detection.
+// The position record, FEN setup and attack detection; make_move.h makes and
+// unmakes moves.
 #pragma once
 
 #include "board/tables.h"
@@ -48,10 +49,6 @@ uint64_t compute_hash_key(const Position& pos);
 // The from-scratch recomputation of every incremental field agrees with pos.
 bool position_is_consistent(const Position& pos);
 
-void make_move(Position& pos, Move m, UndoInfo& undo);
-void unmake_move(Position& pos, Move m, const UndoInfo& undo);
-void make_null_move(Position& pos);
-void unmake_null_move(Position& pos, int saved_ep_square, uint64_t saved_key);
 
 inline Bitboard occupancy(const Position& pos) { return pos.colour_bb[WHITE] | pos.colour_bb[BLACK]; }
 

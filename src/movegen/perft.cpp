@@ -1,5 +1,6 @@
 #include "movegen/perft.h"
 
+#include "board/make_move.h"
 #include "movegen/movegen.h"
 
 uint64_t perft(Position& pos, int depth) {

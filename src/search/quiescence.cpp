@@ -1,3 +1,4 @@
+#include "board/make_move.h"
 #include "eval/eval.h"
 #include "movegen/picker.h"
 #include "search/search.h"

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "board/make_move.h"
 #include "eval/eval.h"
 #include "movegen/picker.h"
 #include "search/tt.h"

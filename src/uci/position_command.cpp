@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/make_move.h"
 #include "movegen/movegen.h"
 #include "uci/command_loop.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/make_move.h"
 #include "board/position.h"
 #include "movegen/movegen.h"
 

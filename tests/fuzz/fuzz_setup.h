@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "board/make_move.h"
 #include "board/position.h"
 #include "movegen/movegen.h"
 #include "search/search.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/make_move.h"
 #include "board/position.h"
 #include "board/tables.h"
 #include "movegen/picker.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/make_move.h"
 #include "movegen/movegen.h"
 #include "uci/control.h"
 

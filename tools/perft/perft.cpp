@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/make_move.h"
 #include "board/position.h"
 #include "movegen/movegen.h"
 #include "movegen/perft.h"

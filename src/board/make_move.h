@@ -1,8 +1,11 @@
+// Making and unmaking moves. Every node makes and unmakes moves, so the two
+// are inline and always folded into their callers.
+#pragma once
+
 #include "board/position.h"
 
-namespace {
-
-inline void rook_squares(int from, int to, int& rook_from, int& rook_to) {
+// Where the rook of a castling move stands before and after.
+inline void castling_rook_squares(int from, int to, int& rook_from, int& rook_to) {
     if (to > from) {
         rook_from = from + 3;
         rook_to = to - 1;
@@ -12,9 +15,7 @@ inline void rook_squares(int from, int to, int& rook_from, int& rook_to) {
     }
 }
 
-}  // namespace
-
-void make_move(Position& pos, Move m, UndoInfo& undo) {
+[[gnu::always_inline]] inline void make_move(Position& pos, Move m, UndoInfo& undo) {
     const int side = pos.side, opponent = side ^ 1;
     const int from = move_from(m), to = move_to(m), kind = move_kind(m);
     const int mover = piece_type_of(pos.board[from]);
@@ -61,7 +62,7 @@ void make_move(Position& pos, Move m, UndoInfo& undo) {
         case NORMAL: break;
         case CASTLE: {
             int rook_from, rook_to;
-            rook_squares(from, to, rook_from, rook_to);
+            castling_rook_squares(from, to, rook_from, rook_to);
             const int rook = make_piece(ROOK, side);
             const Bitboard rook_bits = square_bb(rook_from) | square_bb(rook_to);
             pos.board[rook_from] = EMPTY;
@@ -106,7 +107,7 @@ void make_move(Position& pos, Move m, UndoInfo& undo) {
     pos.key = ~key;
 }
 
-void unmake_move(Position& pos, Move m, const UndoInfo& undo) {
+[[gnu::always_inline]] inline void unmake_move(Position& pos, Move m, const UndoInfo& undo) {
     const int opponent = pos.side, mover_colour = opponent ^ 1;
     const int from = move_from(m), to = move_to(m), kind = move_kind(m);
 
@@ -139,7 +140,7 @@ void unmake_move(Position& pos, Move m, const UndoInfo& undo) {
         case DOUBLE_STEP: break;
         case CASTLE: {
             int rook_from, rook_to;
-            rook_squares(from, to, rook_from, rook_to);
+            castling_rook_squares(from, to, rook_from, rook_to);
             const Bitboard rook_bits = square_bb(rook_from) | square_bb(rook_to);
             pos.board[rook_to] = EMPTY;
             pos.board[rook_from] = make_piece(ROOK, mover_colour);
@@ -170,7 +171,7 @@ void unmake_move(Position& pos, Move m, const UndoInfo& undo) {
     pos.side = mover_colour;
 }
 
-void make_null_move(Position& pos) {
+inline void make_null_move(Position& pos) {
     pos.key_history[pos.key_count++] = pos.key;
     pos.reversible_count++;
     uint64_t key = pos.key;
@@ -182,7 +183,7 @@ void make_null_move(Position& pos) {
     pos.key = ~key;
 }
 
-void unmake_null_move(Position& pos, int saved_ep_square, uint64_t saved_key) {
+inline void unmake_null_move(Position& pos, int saved_ep_square, uint64_t saved_key) {
     pos.key_count--;
     pos.ep_square = saved_ep_square;
     pos.reversible_count--;
