@@ -44,12 +44,10 @@ void sort_remaining(MovePicker& mp) {
     }
 }
 
-}  // namespace
-
 // Over a stage the moves leave in stable descending order of score: the order
 // one bubble pass per move gives. Many nodes take only the first move, so that
 // one is found by a scan; a node that asks for a second sorts the rest once.
-Move select_move(MovePicker& mp) {
+[[gnu::always_inline]] inline Move select_next(MovePicker& mp) {
     const int next = mp.next;
     if (mp.order == ORDER_UNSORTED) {
         int best = next;
@@ -71,6 +69,10 @@ Move select_move(MovePicker& mp) {
     mp.next = next + 1;
     return mp.moves[next];
 }
+
+}  // namespace
+
+Move select_move(MovePicker& mp) { return select_next(mp); }
 
 void begin_selection(MovePicker& mp) {
     bool uniform = true;
@@ -118,7 +120,7 @@ Move next_move(MovePicker& mp) {
             [[fallthrough]];
         case GOOD_CAPTURES:
             while (mp.next < mp.last) {
-                Move m = select_move(mp);
+                Move m = select_next(mp);
                 if (m == mp.hash_move) continue;
                 if (is_good_capture(pos, m)) return m;
                 mp.bad_captures[mp.bad_last++] = m;
@@ -148,7 +150,7 @@ Move next_move(MovePicker& mp) {
             [[fallthrough]];
         case QUIETS:
             while (mp.next < mp.last) {
-                Move m = select_move(mp);
+                Move m = select_next(mp);
                 if (m == mp.hash_move || m == mp.killer1 || m == mp.killer2) continue;
                 return m;
             }
@@ -179,7 +181,7 @@ void init_capture_picker(MovePicker& mp, const Position& pos) {
 
 Move next_capture(MovePicker& mp) {
     while (mp.next < mp.last) {
-        Move m = select_move(mp);
+        Move m = select_next(mp);
         if (is_good_capture(*mp.pos, m)) return m;
     }
     return 0;
