@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 HashEntry* hash_table = nullptr;
 int hash_entry_count = 0;
 int hash_mask = 0;
@@ -81,6 +85,19 @@ void allocate_largest(int size) {
     hash_untouched = true;
 }
 
+// Streaming stores where the processor has them: the cleared entries are not
+// read back soon, so they need not pass through the caches.
+void zero_entries(HashEntry* entries, int count) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i* line = reinterpret_cast<__m128i*>(entries);
+    for (int i = 0; i < count; i++) _mm_stream_si128(line + i, zero);
+    _mm_sfence();
+#else
+    std::memset(entries, 0, size_t(count) * sizeof(HashEntry));
+#endif
+}
+
 }  // namespace
 
 void hash_allocate(int megabytes) {
@@ -108,7 +125,7 @@ void hash_clear() {
     if (hash_table != fallback_table && size > CLEAR_BY_PAGES_MB && allocate_table(size)) {
         munmap(old_memory, old_bytes);
     } else {
-        std::memset(hash_table, 0, size_t(hash_entry_count) * sizeof(HashEntry));
+        zero_entries(hash_table, hash_entry_count);
     }
     hash_untouched = true;
 }
