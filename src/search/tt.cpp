@@ -1,9 +1,9 @@
 #include "search/tt.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
 #include <cstring>
+
+#include "platform/platform.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,12 +23,9 @@ constexpr int MATE_BOUND = 29999;
 // Used only when not even 1 MB can be allocated, so a table always exists.
 alignas(64) HashEntry fallback_table[ENTRIES_PER_MB];
 
-// The mapping the table lives in; hash_table is its start rounded up to 2 MB,
-// so every bucket fills one cache line and the kernel can back the table with
-// huge pages, which spare the probe most of its address-translation misses.
+// The system memory the table lives in, when it is not the fallback.
 void* table_memory = nullptr;
 size_t table_memory_bytes = 0;
-constexpr size_t HUGE_PAGE = size_t(2) << 20;
 
 // Above this size a clear takes fresh zero pages instead of writing every entry.
 constexpr int CLEAR_BY_PAGES_MB = 64;
@@ -51,17 +48,13 @@ int score_from_table(int score, int ply) {
 // A table of `size` megabytes in fresh pages from the operating system: they come
 // zeroed, and nothing touches the whole table up front.
 bool allocate_table(int size) {
-    const uint64_t bytes = uint64_t(size) * 1048576u + HUGE_PAGE;
+    const uint64_t bytes = uint64_t(size) * 1048576u;
     if (bytes > SIZE_MAX) return false;
-    void* memory = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) return false;
+    void* memory = table_memory_allocate(size_t(bytes));
+    if (!memory) return false;
     table_memory = memory;
     table_memory_bytes = size_t(bytes);
-    const uintptr_t start = (reinterpret_cast<uintptr_t>(memory) + HUGE_PAGE - 1) & ~uintptr_t(HUGE_PAGE - 1);
-    hash_table = reinterpret_cast<HashEntry*>(start);
-#ifdef MADV_HUGEPAGE
-    madvise(hash_table, size_t(size) * 1048576u, MADV_HUGEPAGE);
-#endif
+    hash_table = static_cast<HashEntry*>(memory);
     hash_entry_count = size * ENTRIES_PER_MB;
     hash_mask = hash_entry_count - 4;
     hash_untouched = true;
@@ -69,7 +62,7 @@ bool allocate_table(int size) {
 }
 
 void release_table() {
-    if (table_memory) munmap(table_memory, table_memory_bytes);
+    table_memory_release(table_memory, table_memory_bytes);
     table_memory = nullptr;
     hash_table = nullptr;
 }
@@ -123,7 +116,7 @@ void hash_clear() {
     // A large table takes fresh zero pages instead of writing every entry; the
     // old mapping goes only once the new one exists, so the size never changes.
     if (hash_table != fallback_table && size > CLEAR_BY_PAGES_MB && allocate_table(size)) {
-        munmap(old_memory, old_bytes);
+        table_memory_release(old_memory, old_bytes);
     } else {
         zero_entries(hash_table, hash_entry_count);
     }

@@ -1,59 +1,14 @@
 #include "uci/command_loop.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "board/position.h"
 #include "uci/go.h"
+#include "uci/input.h"
 #include "uci/position_command.h"
 #include "uci/setoption.h"
-
-void read_line(char* buffer, int size) {
-    int length = 0;
-    while (length < size - 1) {
-        char c;
-        ssize_t got = read(0, &c, 1);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (length == 0) std::exit(0);
-            break;
-        }
-        buffer[length++] = c;
-        if (c == '\n') break;
-    }
-    buffer[length] = 0;
-    char* newline = static_cast<char*>(std::memchr(buffer, '\n', size_t(length)));
-    if (newline) *newline = 0;
-}
-
-const char* next_token(const char* text, char* word) {
-    while (*text == ' ') text++;
-    int length = 0;
-    while (*text && *text != ' ') {
-        if (length < WORD_SIZE - 1) word[length++] = *text;
-        text++;
-    }
-    word[length] = 0;
-    return text;
-}
-
-int32_t parse_int(const char* text) {
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) text++;
-    bool negative = false;
-    if (*text == '+' || *text == '-') negative = *text++ == '-';
-    int64_t value = 0;
-    for (; *text >= '0' && *text <= '9'; text++) {
-        value = value * 10 + (*text - '0');
-        if (value > int64_t(INT32_MAX) + 1) value = int64_t(INT32_MAX) + 1;
-    }
-    if (negative) value = -value;
-    if (value > INT32_MAX) value = INT32_MAX;
-    return int32_t(value);
-}
 
 namespace {
 

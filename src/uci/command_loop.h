@@ -1,24 +1,7 @@
-// Reading lines and words from standard input, and the command dispatch.
+// The command loop: one line at a time, dispatched on its first word.
 #pragma once
 
-#include <cstdint>
-
 struct Position;
-
-constexpr int LINE_SIZE = 4096;
-constexpr int WORD_SIZE = 80;
-
-// Reads one line of at most size - 1 bytes from descriptor 0 without taking a
-// byte beyond it; the newline becomes the terminator. Ends the program with
-// status 0 at the end of input.
-void read_line(char* buffer, int size);
-
-// Copies the next space-separated word (at most WORD_SIZE - 1 bytes of it) into
-// word and returns the text after the whole word.
-const char* next_token(const char* text, char* word);
-
-// Decimal conversion in the manner of atoi, saturating at the int32 range.
-int32_t parse_int(const char* text);
 
 // Acts on one input line; false when the line is "quit".
 bool execute_command(Position& pos, const char* line);

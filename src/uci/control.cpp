@@ -1,13 +1,11 @@
 #include "uci/control.h"
 
-#include <sys/select.h>
-#include <sys/time.h>
-
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
-#include "uci/command_loop.h"
+#include "platform/platform.h"
+#include "uci/input.h"
 
 int32_t move_time = 0;
 int32_t pondering = 0;
@@ -26,13 +24,6 @@ constexpr int POLL_LINE_SIZE = 80;
 constexpr int MATE_BOUND = 29999;
 
 }  // namespace
-
-int32_t time_now_ms() {
-    timeval tv;
-    gettimeofday(&tv, nullptr);
-    uint64_t ms = uint64_t(tv.tv_sec) * 1000u + uint64_t(tv.tv_usec) / 1000u;
-    return int32_t(uint32_t(ms));
-}
 
 int32_t elapsed_since(int32_t since) { return int32_t(uint32_t(time_now_ms()) - uint32_t(since)); }
 
@@ -79,11 +70,7 @@ void print_search_info(int score, const Move* pv) {
 
 void poll_input() {
     if (input_polling) {
-        fd_set read_set;
-        FD_ZERO(&read_set);
-        FD_SET(0, &read_set);
-        timeval timeout = {0, 0};
-        if (select(1, &read_set, nullptr, nullptr, &timeout) > 0) {
+        if (input_waiting()) {
             char line[POLL_LINE_SIZE];
             read_line(line, POLL_LINE_SIZE);
             if (std::strcmp(line, "stop") == 0)

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "platform/platform.h"
 
 // Set up by every "go"; read and changed by the search and the poll.
 extern int32_t move_time;     // milliseconds the search may use, -1 for no limit
@@ -22,7 +23,6 @@ constexpr int POLL_PERIOD_MASK = 4095;
 constexpr int MOVE_TEXT_SIZE = 6;
 constexpr int PV_TEXT_SIZE = 512;
 
-int32_t time_now_ms();
 // Milliseconds from `since` to now, right across a wrap of the 32-bit clock.
 int32_t elapsed_since(int32_t since);
 

@@ -6,7 +6,7 @@
 #include "movegen/picker.h"
 #include "search/search.h"
 #include "search/tt.h"
-#include "uci/command_loop.h"
+#include "uci/input.h"
 #include "uci/control.h"
 
 namespace {

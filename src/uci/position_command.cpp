@@ -5,7 +5,7 @@
 
 #include "board/make_move.h"
 #include "movegen/movegen.h"
-#include "uci/command_loop.h"
+#include "uci/input.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "search/tt.h"
-#include "uci/command_loop.h"
+#include "uci/input.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "fuzz_setup.h"
 #include "uci/command_loop.h"
+#include "uci/input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_setup();

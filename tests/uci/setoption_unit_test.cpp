@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../search/test_setup.h"
-#include "uci/command_loop.h"
+#include "uci/input.h"
 #include "uci/setoption.h"
 
 namespace {

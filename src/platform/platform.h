@@ -1,0 +1,20 @@
+// What differs between operating systems: standard input, the clock and the
+// table's memory. The rest of the engine calls these and sees no #ifdef.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// One byte of standard input, waiting for it; false at the end of input.
+bool input_read_byte(char& c);
+
+// Whether input_read_byte would return at once (a byte or the end of input).
+bool input_waiting();
+
+// Wall-clock milliseconds, wrapping at 32 bits.
+int32_t time_now_ms();
+
+// `bytes` of zeroed memory from the system for the transposition table, or
+// nullptr when it refuses; released only with table_memory_release.
+void* table_memory_allocate(size_t bytes);
+void table_memory_release(void* memory, size_t bytes);
