@@ -1,38 +1,55 @@
 # Thin wrapper over CMake; every target builds what it needs.
 JOBS ?= $(shell nproc)
 WERROR ?= 0
+# 1: a part of the suite this machine cannot run fails instead of being skipped.
+VELMORA_REQUIRE_ALL ?= 0
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON $(if $(filter 1,$(WERROR)),-DVELMORA_WERROR=ON)
+
+# $(call configure_and_build,DIR,EXTRA CMAKE FLAGS)
+configure_and_build = cmake -S . -B $(1) $(CMAKE_FLAGS) $(2) >/dev/null && cmake --build $(1) -j $(JOBS)
+
+# $(call available,TEST,WHAT,PACKAGE): true when the shell command TEST passes;
+# otherwise prints one line naming what is skipped and the package that brings
+# it, and is false (with VELMORA_REQUIRE_ALL=1 it ends the recipe with an error).
+available = { { $(1); } >/dev/null 2>&1 || { \
+	$(if $(filter 1,$(VELMORA_REQUIRE_ALL)),echo "missing: $(2) needs apt-get install $(3)"; exit 1,echo "skipped: $(2) (apt-get install $(3))"; false); }; }
+HAVE_I686 = command -v i686-linux-gnu-g++
+HAVE_STOCKFISH = command -v stockfish || test -x /usr/games/stockfish
 
 .PHONY: pgo build build32 build-sanitize build-fuzz run test test64 test32 test-sanitize fuzz bench
 
 # The 64-bit program and tools in build/.
 build:
-	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
-	cmake --build build -j $(JOBS)
+	$(call configure_and_build,build)
 
-# The 32-bit program and tools in build32/ (needs g++-multilib).
+# The 32-bit x86 program and tools in build32/, with Debian's i686 cross compiler.
 build32:
-	cmake -S . -B build32 $(CMAKE_FLAGS) -DVELMORA_M32=ON >/dev/null
-	cmake --build build32 -j $(JOBS)
+	@if [ -f build32/CMakeCache.txt ] && ! grep -q i686-linux-gnu.cmake build32/CMakeCache.txt; then rm -rf build32; fi
+	$(call configure_and_build,build32,-DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake)
 
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/.
 build-sanitize:
-	cmake -S . -B build-sanitize $(CMAKE_FLAGS) -DVELMORA_SANITIZE=ON >/dev/null
-	cmake --build build-sanitize -j $(JOBS)
+	$(call configure_and_build,build-sanitize,-DVELMORA_SANITIZE=ON)
 
 # Builds and starts the engine, reading UCI on standard input.
 run: build
 	./build/velmora
 
-# The whole suite against both programs; the 64-bit run also checks that both
-# programs print the same lines.
+# The whole suite for every program this machine can build and run; each part
+# it cannot is skipped with one line naming the package that brings it. The
+# foreign programs' runs also check that they print the native program's lines.
 test: test64 test32
 
-test64: build build32
-	cd build && VELMORA_PEER_BINARY=$(CURDIR)/build32/velmora ctest --output-on-failure -j $(JOBS)
+test64: build
+	@$(call available,$(HAVE_STOCKFISH),the match games against stockfish,stockfish) || true
+	@if $(HAVE_I686) >/dev/null 2>&1; then $(MAKE) --no-print-directory build32; fi
+	cd build && VELMORA_PEER_BINARY=$(if $(shell $(HAVE_I686) 2>/dev/null),$(CURDIR)/build32/velmora) \
+		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS)
 
-test32: build32
-	cd build32 && VELMORA_PEER_BINARY=$(wildcard $(CURDIR)/build/velmora) ctest --output-on-failure -j $(JOBS)
+test32: build
+	@if $(call available,$(HAVE_I686),the 32-bit x86 program,g++-i686-linux-gnu); then \
+		$(MAKE) --no-print-directory build32 && cd build32 && VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
+		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS); fi
 
 # The unit and protocol tests under the sanitizers (the long perft counts and the
 # timed match games are left out).

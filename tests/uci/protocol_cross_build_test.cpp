@@ -1,4 +1,4 @@
-// The 64-bit and the 32-bit program must print the same lines, node counts
+// Programs built for other machines must print the native program's lines, node counts
 // included. Each search here ends at a fixed poll: the lines written with its
 // "go" are read one per poll, and the "stop" among them ends it.
 #include <gtest/gtest.h>
@@ -23,8 +23,12 @@ std::string session() {
         "position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1",
     };
     const int polls[] = {1, 5, 20};
+    // A resized table, a cleared one and the smallest one, each met by both.
+    const char* table_changes[] = {"setoption name Hash value 64", "", "setoption name Clear Hash", "",
+                                   "setoption name Hash value 1"};
     int i = 0;
     for (const char* position : positions) {
+        if (*table_changes[i]) s += std::string(table_changes[i]) + "\n";
         s += position;
         s += "\ngo wtime 100000 btime 100000\n";
         for (int k = 1; k < polls[i % 3]; k++) s += "isready\n";
@@ -47,7 +51,11 @@ std::vector<std::string> run_session(const char* path) {
 
 TEST(ProtocolCrossBuild, PeerProgramPrintsTheSameLines) {
     const char* peer = std::getenv("VELMORA_PEER_BINARY");
-    if (!peer || !*peer) GTEST_SKIP() << "VELMORA_PEER_BINARY names no second program";
+    if (!peer || !*peer) {
+        const char* require_all = std::getenv("VELMORA_REQUIRE_ALL");
+        if (require_all && std::string(require_all) == "1") FAIL() << "VELMORA_PEER_BINARY names no second program";
+        GTEST_SKIP() << "VELMORA_PEER_BINARY names no second program";
+    }
     const std::vector<std::string> ours = run_session(VELMORA_BINARY);
     const std::vector<std::string> theirs = run_session(peer);
     ASSERT_GT(ours.size(), 20u);
