@@ -1,6 +1,7 @@
 # Thin wrapper over CMake; every target builds what it needs.
 JOBS ?= $(shell nproc)
 WERROR ?= 0
+MAKEFLAGS += --no-print-directory
 # 1: a part of the suite this machine cannot run fails instead of being skipped.
 VELMORA_REQUIRE_ALL ?= 0
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON $(if $(filter 1,$(WERROR)),-DVELMORA_WERROR=ON)
@@ -47,7 +48,7 @@ test64: build
 		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS)
 
 test32: build
-	@if $(call available,$(HAVE_I686),the 32-bit x86 program,g++-i686-linux-gnu); then \
+	@if $(call available,$(HAVE_I686),the 32-bit x86 program and its comparison with the native one,g++-i686-linux-gnu); then \
 		$(MAKE) --no-print-directory build32 && cd build32 && VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
 		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS); fi
 
