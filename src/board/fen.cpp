@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "board/castling.h"
 #include "board/position.h"
 
 namespace {
@@ -62,12 +63,9 @@ bool placement_is_safe(const Position& pos) {
 
 // A right survives only with its king and rook at home.
 int consistent_castle_rights(const Position& pos, int rights) {
-    const int WK = make_piece(KING, WHITE), WR = make_piece(ROOK, WHITE);
-    const int BK = make_piece(KING, BLACK), BR = make_piece(ROOK, BLACK);
-    if (pos.board[4] != WK || pos.board[7] != WR) rights &= ~1;
-    if (pos.board[4] != WK || pos.board[0] != WR) rights &= ~2;
-    if (pos.board[60] != BK || pos.board[63] != BR) rights &= ~4;
-    if (pos.board[60] != BK || pos.board[56] != BR) rights &= ~8;
+    for (const Castle& c : CASTLES)
+        if (pos.board[c.king_from] != make_piece(KING, c.colour) || pos.board[c.rook_from] != make_piece(ROOK, c.colour))
+            rights &= ~c.right;
     return rights;
 }
 
@@ -101,10 +99,8 @@ bool set_position(Position& target, const char* fen) {
         if (*p == '-') {
             p++;
         } else {
-            if (*p == 'K') pos.castle_rights |= 1, p++;
-            if (*p == 'Q') pos.castle_rights |= 2, p++;
-            if (*p == 'k') pos.castle_rights |= 4, p++;
-            if (*p == 'q') pos.castle_rights |= 8, p++;
+            for (const Castle& c : CASTLES)
+                if (*p == c.letter) pos.castle_rights |= c.right, p++;
         }
         if (*p && p[1] && p[2] && p[1] >= 'a' && p[1] <= 'h' && p[2] >= '1' && p[2] <= '8') {
             int s = (p[2] - '1') * 8 + (p[1] - 'a');
@@ -156,7 +152,7 @@ bool position_is_consistent(const Position& pos) {
         if (material[c] != pos.material[c] || pst_total[c] != pos.pst_sum[c]) return false;
     }
     if (pos.side != WHITE && pos.side != BLACK) return false;
-    if (pos.castle_rights < 0 || pos.castle_rights > 15) return false;
+    if (pos.castle_rights < 0 || pos.castle_rights > ALL_CASTLE_RIGHTS) return false;
     if (pos.ep_square != NO_SQUARE && (pos.ep_square < 0 || pos.ep_square > 63)) return false;
     if (pos.key_count < 0 || pos.key_count > KEY_HISTORY_SIZE) return false;
     return pos.key == compute_hash_key(pos);

@@ -2,18 +2,8 @@
 // are inline and always folded into their callers.
 #pragma once
 
+#include "board/castling.h"
 #include "board/position.h"
-
-// Where the rook of a castling move stands before and after.
-inline void castling_rook_squares(int from, int to, int& rook_from, int& rook_to) {
-    if (to > from) {
-        rook_from = from + 3;
-        rook_to = to - 1;
-    } else {
-        rook_from = from - 4;
-        rook_to = to + 1;
-    }
-}
 
 [[gnu::always_inline]] inline void make_move(Position& pos, Move m, UndoInfo& undo) {
     const int side = pos.side, opponent = side ^ 1;
@@ -61,8 +51,8 @@ inline void castling_rook_squares(int from, int to, int& rook_from, int& rook_to
     switch (kind) {
         case NORMAL: break;
         case CASTLE: {
-            int rook_from, rook_to;
-            castling_rook_squares(from, to, rook_from, rook_to);
+            const Castle& c = castle_of_move(side, from, to);
+            const int rook_from = c.rook_from, rook_to = c.rook_to;
             const int rook = make_piece(ROOK, side);
             const Bitboard rook_bits = square_bb(rook_from) | square_bb(rook_to);
             pos.board[rook_from] = EMPTY;
@@ -139,8 +129,8 @@ inline void castling_rook_squares(int from, int to, int& rook_from, int& rook_to
         case NORMAL:
         case DOUBLE_STEP: break;
         case CASTLE: {
-            int rook_from, rook_to;
-            castling_rook_squares(from, to, rook_from, rook_to);
+            const Castle& c = castle_of_move(mover_colour, from, to);
+            const int rook_from = c.rook_from, rook_to = c.rook_to;
             const Bitboard rook_bits = square_bb(rook_from) | square_bb(rook_to);
             pos.board[rook_to] = EMPTY;
             pos.board[rook_from] = make_piece(ROOK, mover_colour);

@@ -55,7 +55,7 @@ inline Bitboard occupancy(const Position& pos) { return pos.colour_bb[WHITE] | p
 inline Bitboard pieces(const Position& pos, int colour, int type) { return pos.colour_bb[colour] & pos.type_bb[type]; }
 
 // Whether colour attacks s with the given squares occupied.
-inline bool is_attacked_through(const Position& pos, int s, int colour, Bitboard occ) {
+[[gnu::always_inline]] inline bool is_attacked_through(const Position& pos, int s, int colour, Bitboard occ) {
     Bitboard own = pos.colour_bb[colour];
     if (pawn_attacks[colour ^ 1][s] & pos.type_bb[PAWN] & own) return true;
     if (knight_attacks[s] & pos.type_bb[KNIGHT] & own) return true;

@@ -1,5 +1,7 @@
 #include "board/tables.h"
 
+#include "board/castling.h"
+
 Bitboard diag_mask[64];
 Bitboard antidiag_mask[64];
 Bitboard rank_attacks[64][64];
@@ -24,8 +26,6 @@ uint64_t zobrist_ep[8];
 uint64_t zobrist_state = 1;
 
 namespace {
-
-constexpr Bitboard FILE_A = 0x0101010101010101ULL;
 
 int to_0x88(int s) { return square_rank(s) * 16 + square_file(s); }
 int from_0x88(int i) { return (i & 7) | ((i & 0x78) >> 1); }
@@ -104,7 +104,7 @@ void init_tables() {
         int f = square_file(s), r = square_rank(s);
         Bitboard files = 0;
         for (int g = f - 1; g <= f + 1; g++)
-            if (g >= 0 && g <= 7) files |= FILE_A << g;
+            if (g >= 0 && g <= 7) files |= FILE_A_BB << g;
         Bitboard ahead_white = 0, ahead_black = 0;
         for (int rank = r + 1; rank <= 7; rank++) ahead_white |= Bitboard(0xFF) << (8 * rank);
         for (int rank = 0; rank < r; rank++) ahead_black |= Bitboard(0xFF) << (8 * rank);
@@ -114,8 +114,8 @@ void init_tables() {
 
     for (int f = 0; f < 8; f++) {
         adjacent_files[f] = 0;
-        if (f > 0) adjacent_files[f] |= FILE_A << (f - 1);
-        if (f < 7) adjacent_files[f] |= FILE_A << (f + 1);
+        if (f > 0) adjacent_files[f] |= FILE_A_BB << (f - 1);
+        if (f < 7) adjacent_files[f] |= FILE_A_BB << (f + 1);
     }
 
     for (int s = 0; s < 64; s++) {
@@ -128,13 +128,12 @@ void init_tables() {
         pst[KING][s] = 6 * c;
     }
 
-    for (int s = 0; s < 64; s++) castle_mask[s] = 15;
-    castle_mask[0] = 13;
-    castle_mask[4] = 12;
-    castle_mask[7] = 14;
-    castle_mask[56] = 7;
-    castle_mask[60] = 3;
-    castle_mask[63] = 11;
+    // A move from or onto a castle's king or rook square ends that right.
+    for (int s = 0; s < 64; s++) castle_mask[s] = ALL_CASTLE_RIGHTS;
+    for (const Castle& c : CASTLES) {
+        castle_mask[c.king_from] &= ~c.right;
+        castle_mask[c.rook_from] &= ~c.right;
+    }
 
     for (int p = 0; p < 12; p++)
         for (int s = 0; s < 64; s++) zobrist_piece[p][s] = next_zobrist();

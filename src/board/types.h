@@ -6,9 +6,41 @@
 using Bitboard = uint64_t;
 
 // square = rank * 8 + file: a1 = 0, h1 = 7, a8 = 56, h8 = 63
-constexpr int NO_SQUARE = 64;
+// clang-format off
+enum Square : int {
+    A1, B1, C1, D1, E1, F1, G1, H1,
+    A2, B2, C2, D2, E2, F2, G2, H2,
+    A3, B3, C3, D3, E3, F3, G3, H3,
+    A4, B4, C4, D4, E4, F4, G4, H4,
+    A5, B5, C5, D5, E5, F5, G5, H5,
+    A6, B6, C6, D6, E6, F6, G6, H6,
+    A7, B7, C7, D7, E7, F7, G7, H7,
+    A8, B8, C8, D8, E8, F8, G8, H8,
+    NO_SQUARE,
+};
+// clang-format on
+enum File : int { FILE_A = 0, FILE_H = 7 };
+enum Rank : int { RANK_1 = 0, RANK_2 = 1, RANK_3 = 2, RANK_6 = 5, RANK_7 = 6, RANK_8 = 7 };
+
+constexpr Bitboard FILE_A_BB = 0x0101010101010101ULL;
+constexpr Bitboard FILE_H_BB = FILE_A_BB << FILE_H;
+constexpr Bitboard RANK_1_BB = 0xFF;
+constexpr Bitboard rank_bb(int rank) { return RANK_1_BB << (8 * rank); }
+constexpr Bitboard file_bb(int file) { return FILE_A_BB << file; }
+
+// A pawn step forward for white; black's steps are the negatives.
+constexpr int PAWN_STEP = 8;
 
 enum Colour : int { WHITE = 0, BLACK = 1 };
+
+// castle_rights bits
+enum CastleRight : int {
+    WHITE_KING_SIDE = 1,
+    WHITE_QUEEN_SIDE = 2,
+    BLACK_KING_SIDE = 4,
+    BLACK_QUEEN_SIDE = 8,
+    ALL_CASTLE_RIGHTS = 15,
+};
 
 enum PieceType : int { PAWN = 0, KNIGHT = 1, BISHOP = 2, ROOK = 3, QUEEN = 4, KING = 5, NO_TYPE = 6 };
 

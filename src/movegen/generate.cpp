@@ -1,9 +1,15 @@
 #include "movegen/movegen.h"
 
+#include "board/castling.h"
+
 namespace {
 
-constexpr Bitboard NOT_FILE_A = 0xFEFEFEFEFEFEFEFEULL;
-constexpr Bitboard NOT_FILE_H = 0x7F7F7F7F7F7F7F7FULL;
+constexpr Bitboard NOT_FILE_A = ~FILE_A_BB;
+constexpr Bitboard NOT_FILE_H = ~FILE_H_BB;
+// A white pawn's captures towards file a and towards file h; a black pawn's are
+// the negatives, towards file h and file a.
+constexpr int CAPTURE_WEST = PAWN_STEP - 1;
+constexpr int CAPTURE_EAST = PAWN_STEP + 1;
 
 // Writes one move per target square; from = to - offset.
 inline Move* add_pawn_moves(Move* list, Bitboard targets, int offset, int kind) {
@@ -27,6 +33,15 @@ inline Move* add_promotions(Move* list, Bitboard targets, int offset) {
 
 inline Move* add_piece_moves(Move* list, int from, Bitboard targets) {
     for (; targets; targets = clear_lowest_bit(targets)) *list++ = make_move_code(from, first_bit(targets), NORMAL);
+    return list;
+}
+
+// The castle's squares as constants: read through a reference they would be
+// loads on every quiet generation.
+template <int CASTLE_INDEX>
+inline Move* add_castle(const Position& pos, Move* list, Bitboard occ) {
+    constexpr Castle c = CASTLES[CASTLE_INDEX];
+    if (castle_is_allowed(pos, c, occ)) *list++ = make_move_code(c.king_from, c.king_to, CASTLE);
     return list;
 }
 
@@ -62,26 +77,32 @@ Move* generate_captures(const Position& pos, Move* list) {
     const Bitboard O = occupancy(pos);
 
     if (pos.side == WHITE) {
-        list = add_promotions(list, ((P & 0x00FE000000000000ULL) << 7) & E, 7);
-        list = add_promotions(list, ((P & 0x007F000000000000ULL) << 9) & E, 9);
-        list = add_promotions(list, ((P & 0x00FF000000000000ULL) << 8) & ~O, 8);
-        list = add_pawn_moves(list, ((P & 0xFE00FEFEFEFEFEFEULL) << 7) & E, 7, NORMAL);
-        list = add_pawn_moves(list, ((P & 0x7F007F7F7F7F7F7FULL) << 9) & E, 9, NORMAL);
+        constexpr Bitboard LAST = rank_bb(RANK_7), OTHERS = ~rank_bb(RANK_7);
+        list = add_promotions(list, ((P & (LAST & NOT_FILE_A)) << CAPTURE_WEST) & E, CAPTURE_WEST);
+        list = add_promotions(list, ((P & (LAST & NOT_FILE_H)) << CAPTURE_EAST) & E, CAPTURE_EAST);
+        list = add_promotions(list, ((P & LAST) << PAWN_STEP) & ~O, PAWN_STEP);
+        list = add_pawn_moves(list, ((P & (OTHERS & NOT_FILE_A)) << CAPTURE_WEST) & E, CAPTURE_WEST, NORMAL);
+        list = add_pawn_moves(list, ((P & (OTHERS & NOT_FILE_H)) << CAPTURE_EAST) & E, CAPTURE_EAST, NORMAL);
         if (pos.ep_square != NO_SQUARE) {
             const Bitboard ep = square_bb(pos.ep_square);
-            if (((P & NOT_FILE_A) << 7) & ep) *list++ = make_move_code(pos.ep_square - 7, pos.ep_square, EN_PASSANT);
-            if (((P & NOT_FILE_H) << 9) & ep) *list++ = make_move_code(pos.ep_square - 9, pos.ep_square, EN_PASSANT);
+            if (((P & NOT_FILE_A) << CAPTURE_WEST) & ep)
+                *list++ = make_move_code(pos.ep_square - CAPTURE_WEST, pos.ep_square, EN_PASSANT);
+            if (((P & NOT_FILE_H) << CAPTURE_EAST) & ep)
+                *list++ = make_move_code(pos.ep_square - CAPTURE_EAST, pos.ep_square, EN_PASSANT);
         }
     } else {
-        list = add_promotions(list, ((P & 0xFE00ULL) >> 9) & E, -9);
-        list = add_promotions(list, ((P & 0x7F00ULL) >> 7) & E, -7);
-        list = add_promotions(list, ((P & 0xFF00ULL) >> 8) & ~O, -8);
-        list = add_pawn_moves(list, ((P & 0xFEFEFEFEFEFE00FEULL) >> 9) & E, -9, NORMAL);
-        list = add_pawn_moves(list, ((P & 0x7F7F7F7F7F7F007FULL) >> 7) & E, -7, NORMAL);
+        constexpr Bitboard LAST = rank_bb(RANK_2), OTHERS = ~rank_bb(RANK_2);
+        list = add_promotions(list, ((P & (LAST & NOT_FILE_A)) >> CAPTURE_EAST) & E, -CAPTURE_EAST);
+        list = add_promotions(list, ((P & (LAST & NOT_FILE_H)) >> CAPTURE_WEST) & E, -CAPTURE_WEST);
+        list = add_promotions(list, ((P & LAST) >> PAWN_STEP) & ~O, -PAWN_STEP);
+        list = add_pawn_moves(list, ((P & (OTHERS & NOT_FILE_A)) >> CAPTURE_EAST) & E, -CAPTURE_EAST, NORMAL);
+        list = add_pawn_moves(list, ((P & (OTHERS & NOT_FILE_H)) >> CAPTURE_WEST) & E, -CAPTURE_WEST, NORMAL);
         if (pos.ep_square != NO_SQUARE) {
             const Bitboard ep = square_bb(pos.ep_square);
-            if (((P & NOT_FILE_A) >> 9) & ep) *list++ = make_move_code(pos.ep_square + 9, pos.ep_square, EN_PASSANT);
-            if (((P & NOT_FILE_H) >> 7) & ep) *list++ = make_move_code(pos.ep_square + 7, pos.ep_square, EN_PASSANT);
+            if (((P & NOT_FILE_A) >> CAPTURE_EAST) & ep)
+                *list++ = make_move_code(pos.ep_square + CAPTURE_EAST, pos.ep_square, EN_PASSANT);
+            if (((P & NOT_FILE_H) >> CAPTURE_WEST) & ep)
+                *list++ = make_move_code(pos.ep_square + CAPTURE_WEST, pos.ep_square, EN_PASSANT);
         }
     }
 
@@ -89,29 +110,23 @@ Move* generate_captures(const Position& pos, Move* list) {
 }
 
 Move* generate_quiet_moves(const Position& pos, Move* list) {
-    const int us = pos.side, them = us ^ 1;
+    const int us = pos.side;
     const Bitboard P = pieces(pos, us, PAWN);
     const Bitboard O = occupancy(pos);
     const Bitboard empty = ~O;
 
     if (us == WHITE) {
-        if ((pos.castle_rights & 1) && !(O & 0x60ULL) && !is_attacked(pos, 4, them) && !is_attacked(pos, 5, them))
-            *list++ = make_move_code(4, 6, CASTLE);
-        if ((pos.castle_rights & 2) && !(O & 0x0EULL) && !is_attacked(pos, 4, them) && !is_attacked(pos, 3, them))
-            *list++ = make_move_code(4, 2, CASTLE);
-        const Bitboard single = ((P & 0x000000000000FF00ULL) << 8) & empty;
-        list = add_pawn_moves(list, (single << 8) & empty, 16, DOUBLE_STEP);
-        list = add_pawn_moves(list, ((P & 0xFF00FFFFFFFFFFFFULL) << 8) & empty, 8, NORMAL);
+        list = add_castle<castle_index(WHITE, KING_SIDE)>(pos, list, O);
+        list = add_castle<castle_index(WHITE, QUEEN_SIDE)>(pos, list, O);
+        const Bitboard single = ((P & rank_bb(RANK_2)) << PAWN_STEP) & empty;
+        list = add_pawn_moves(list, (single << PAWN_STEP) & empty, 2 * PAWN_STEP, DOUBLE_STEP);
+        list = add_pawn_moves(list, ((P & ~rank_bb(RANK_7)) << PAWN_STEP) & empty, PAWN_STEP, NORMAL);
     } else {
-        if ((pos.castle_rights & 4) && !(O & 0x6000000000000000ULL) && !is_attacked(pos, 60, them) &&
-            !is_attacked(pos, 61, them))
-            *list++ = make_move_code(60, 62, CASTLE);
-        if ((pos.castle_rights & 8) && !(O & 0x0E00000000000000ULL) && !is_attacked(pos, 60, them) &&
-            !is_attacked(pos, 59, them))
-            *list++ = make_move_code(60, 58, CASTLE);
-        const Bitboard single = ((P & 0x00FF000000000000ULL) >> 8) & empty;
-        list = add_pawn_moves(list, (single >> 8) & empty, -16, DOUBLE_STEP);
-        list = add_pawn_moves(list, ((P & 0xFFFFFFFFFFFF00FFULL) >> 8) & empty, -8, NORMAL);
+        list = add_castle<castle_index(BLACK, KING_SIDE)>(pos, list, O);
+        list = add_castle<castle_index(BLACK, QUEEN_SIDE)>(pos, list, O);
+        const Bitboard single = ((P & rank_bb(RANK_7)) >> PAWN_STEP) & empty;
+        list = add_pawn_moves(list, (single >> PAWN_STEP) & empty, -2 * PAWN_STEP, DOUBLE_STEP);
+        list = add_pawn_moves(list, ((P & ~rank_bb(RANK_2)) >> PAWN_STEP) & empty, -PAWN_STEP, NORMAL);
     }
 
     return add_all_piece_moves(pos, list, empty);

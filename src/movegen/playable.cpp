@@ -1,39 +1,40 @@
 #include "movegen/movegen.h"
 
+#include "board/castling.h"
+
 namespace {
 
+// One castle's squares as constants, as the generator reads them.
+template <int CASTLE_INDEX>
 bool castle_is_playable(const Position& pos, int from, int to) {
-    const Bitboard occ = occupancy(pos);
-    if (pos.side == WHITE) {
-        if (from != 4) return false;
-        if (to > from)
-            return (pos.castle_rights & 1) && !(occ & 0x60ULL) && !is_attacked(pos, 4, BLACK) &&
-                   !is_attacked(pos, 5, BLACK);
-        return (pos.castle_rights & 2) && !(occ & 0x0EULL) && !is_attacked(pos, 4, BLACK) &&
-               !is_attacked(pos, 3, BLACK);
-    }
-    if (from != 60) return false;
-    if (to > from)
-        return (pos.castle_rights & 4) && !(occ & 0x6000000000000000ULL) && !is_attacked(pos, 60, WHITE) &&
-               !is_attacked(pos, 61, WHITE);
-    return (pos.castle_rights & 8) && !(occ & 0x0E00000000000000ULL) && !is_attacked(pos, 60, WHITE) &&
-           !is_attacked(pos, 59, WHITE);
+    constexpr Castle c = CASTLES[CASTLE_INDEX];
+    return from == c.king_from && to == c.king_to && castle_is_allowed(pos, c, occupancy(pos));
 }
 
+bool castle_is_playable(const Position& pos, int from, int to) {
+    const int side = to > from ? KING_SIDE : QUEEN_SIDE;
+    if (pos.side == WHITE)
+        return side == KING_SIDE ? castle_is_playable<castle_index(WHITE, KING_SIDE)>(pos, from, to)
+                                 : castle_is_playable<castle_index(WHITE, QUEEN_SIDE)>(pos, from, to);
+    return side == KING_SIDE ? castle_is_playable<castle_index(BLACK, KING_SIDE)>(pos, from, to)
+                             : castle_is_playable<castle_index(BLACK, QUEEN_SIDE)>(pos, from, to);
+}
+
+// A pawn's single step or capture; one onto the last rank must promote.
 bool pawn_step_is_playable(const Position& pos, int from, int to, bool promotion) {
     const bool occupied = pos.board[to] != EMPTY;
     const int d = to - from, file = square_file(from);
     if (pos.side == WHITE) {
-        if (square_rank(from) == 6 && !promotion) return false;
-        if (d == 8) return !occupied;
-        if (d == 7) return file != 0 && occupied;
-        if (d == 9) return file != 7 && occupied;
+        if (square_rank(from) == RANK_7 && !promotion) return false;
+        if (d == PAWN_STEP) return !occupied;
+        if (d == PAWN_STEP - 1) return file != FILE_A && occupied;
+        if (d == PAWN_STEP + 1) return file != FILE_H && occupied;
         return false;
     }
-    if (square_rank(from) == 1 && !promotion) return false;
-    if (d == -8) return !occupied;
-    if (d == -9) return file != 0 && occupied;
-    if (d == -7) return file != 7 && occupied;
+    if (square_rank(from) == RANK_2 && !promotion) return false;
+    if (d == -PAWN_STEP) return !occupied;
+    if (d == -PAWN_STEP - 1) return file != FILE_A && occupied;
+    if (d == -PAWN_STEP + 1) return file != FILE_H && occupied;
     return false;
 }
 
@@ -51,7 +52,7 @@ bool is_move_playable(const Position& pos, Move m) {
         case CASTLE: return castle_is_playable(pos, from, to);
         case EN_PASSANT: return is_pawn && to == pos.ep_square;
         case DOUBLE_STEP:
-            return is_pawn && pos.board[to] == EMPTY && pos.board[to ^ 8] == EMPTY &&
+            return is_pawn && pos.board[to] == EMPTY && pos.board[to ^ PAWN_STEP] == EMPTY &&
                    (pos.side == WHITE ? to > from : to < from);
         default:
             if (is_pawn) return pawn_step_is_playable(pos, from, to, is_promotion(m));
