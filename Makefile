@@ -15,9 +15,10 @@ configure_and_build = cmake -S . -B $(1) $(CMAKE_FLAGS) $(2) >/dev/null && cmake
 available = { { $(1); } >/dev/null 2>&1 || { \
 	$(if $(filter 1,$(VELMORA_REQUIRE_ALL)),echo "missing: $(2) needs apt-get install $(3)"; exit 1,echo "skipped: $(2) (apt-get install $(3))"; false); }; }
 HAVE_I686 = command -v i686-linux-gnu-g++
+HAVE_ARM64 = command -v aarch64-linux-gnu-g++ && { command -v qemu-aarch64 || command -v qemu-aarch64-static; }
 HAVE_STOCKFISH = command -v stockfish || test -x /usr/games/stockfish
 
-.PHONY: pgo build build32 build-sanitize build-fuzz run test test64 test32 test-sanitize fuzz bench
+.PHONY: pgo build build32 build-arm64 build-sanitize build-fuzz run test test64 test32 test-arm64 test-sanitize fuzz bench
 
 # The 64-bit program and tools in build/.
 build:
@@ -27,6 +28,11 @@ build:
 build32:
 	@if [ -f build32/CMakeCache.txt ] && ! grep -q i686-linux-gnu.cmake build32/CMakeCache.txt; then rm -rf build32; fi
 	$(call configure_and_build,build32,-DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake)
+
+# The 64-bit ARM program and tools in build-arm64/, with Debian's aarch64 cross
+# compiler; qemu-aarch64 runs them here.
+build-arm64:
+	$(call configure_and_build,build-arm64,-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake)
 
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/.
 build-sanitize:
@@ -38,19 +44,26 @@ run: build
 
 # The whole suite for every program this machine can build and run; each part
 # it cannot is skipped with one line naming the package that brings it. The
-# foreign programs' runs also check that they print the native program's lines.
-test: test64 test32
+# foreign programs' runs also check that they print the native program's lines;
+# the long perft counts run once, natively.
+test: test64 test32 test-arm64
 
 test64: build
 	@$(call available,$(HAVE_STOCKFISH),the match games against stockfish,stockfish) || true
-	@if $(HAVE_I686) >/dev/null 2>&1; then $(MAKE) --no-print-directory build32; fi
+	@if $(HAVE_I686) >/dev/null 2>&1; then $(MAKE) build32; fi
 	cd build && VELMORA_PEER_BINARY=$(if $(shell $(HAVE_I686) 2>/dev/null),$(CURDIR)/build32/velmora) \
 		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS)
 
 test32: build
 	@if $(call available,$(HAVE_I686),the 32-bit x86 program and its comparison with the native one,g++-i686-linux-gnu); then \
-		$(MAKE) --no-print-directory build32 && cd build32 && VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
-		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS); fi
+		$(MAKE) build32 && cd build32 && VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
+		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS) -LE long; fi
+
+# Under qemu-aarch64: the test programs, and the programs they start.
+test-arm64: build
+	@if $(call available,$(HAVE_ARM64),the 64-bit ARM program and its comparison with the native one,g++-aarch64-linux-gnu qemu-user); then \
+		$(MAKE) build-arm64 && cd build-arm64 && VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
+		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS) -LE long; fi
 
 # The unit and protocol tests under the sanitizers (the long perft counts and the
 # timed match games are left out).

@@ -114,9 +114,9 @@ constexpr int popcount_portable(Bitboard b) {
 }
 
 // Without the processor's instruction the compiler's builtin is a library call,
-// slower than the bit count above.
+// slower than the bit count above. Every 64-bit ARM processor has one (cnt).
 inline int popcount(Bitboard b) {
-#if defined(__POPCNT__)
+#if defined(__POPCNT__) || defined(__aarch64__)
     return __builtin_popcountll(b);
 #else
     return popcount_portable(b);

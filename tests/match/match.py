@@ -74,9 +74,9 @@ def describe_status(rc):
 class Engine:
     """A UCI process whose output is only ever read with a deadline."""
 
-    def __init__(self, name, path):
+    def __init__(self, name, path, emulator=""):
         self.name = name
-        self.proc = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        self.proc = subprocess.Popen(emulator.split() + [path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      bufsize=0)
         self.fd = self.proc.stdout.fileno()
         self.sel = selectors.DefaultSelector()
@@ -253,7 +253,7 @@ class Game:
             self.seen[self.key(self.fen)] += 1
             for move in self.opening.split():
                 self.advance(move, "opening")
-            self.vel = Engine("velmora", self.args.velmora)
+            self.vel = Engine("velmora", self.args.velmora, self.args.emulator)
             try:
                 name = self.vel.handshake()
             except Exited as e:
@@ -411,6 +411,7 @@ class Game:
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--velmora", required=True)
+    ap.add_argument("--emulator", default="", help="the command that runs a foreign build's program")
     ap.add_argument("--stockfish", required=True)
     ap.add_argument("--games", type=int, required=True)
     ap.add_argument("--pgn", required=True)

@@ -8,13 +8,47 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #ifndef VELMORA_BINARY
 #define VELMORA_BINARY "velmora"
 #endif
+#ifndef VELMORA_BENCH_BINARY
+#define VELMORA_BENCH_BINARY "velmora-bench"
+#endif
+#ifndef VELMORA_PERFT_BINARY
+#define VELMORA_PERFT_BINARY "velmora-perft"
+#endif
+#ifndef VELMORA_EMULATOR
+#define VELMORA_EMULATOR ""
+#endif
 
 namespace {
+
+const char* from_environment(const char* name, const char* otherwise) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : otherwise;
+}
+
+// The command's file as execvp would find it, looked up before fork so that the
+// child calls only execv.
+std::string command_file(const std::string& word) {
+    if (word.find('/') != std::string::npos) return word;
+    const std::string path = from_environment("PATH", "/usr/bin:/bin");
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = path.find(':', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string file = (end > start ? path.substr(start, end - start) : ".") + "/" + word;
+        if (access(file.c_str(), X_OK) == 0) return file;
+        start = end + 1;
+    }
+    return word;
+}
+
+Program program_under_test(const char* variable, const char* built) {
+    return {from_environment(variable, built), from_environment("VELMORA_EMULATOR", VELMORA_EMULATOR)};
+}
 
 // A test must see a dead engine as a failed write, not die of SIGPIPE itself.
 void ignore_sigpipe_once() {
@@ -75,14 +109,41 @@ int decode_status(int status) {
 
 }  // namespace
 
+Program engine_program() { return program_under_test("VELMORA_BINARY", VELMORA_BINARY); }
+Program bench_program() { return program_under_test("VELMORA_BENCH_BINARY", VELMORA_BENCH_BINARY); }
+Program perft_program() { return program_under_test("VELMORA_PERFT_BINARY", VELMORA_PERFT_BINARY); }
+
+Program peer_program() { return {from_environment("VELMORA_PEER_BINARY", ""), from_environment("VELMORA_PEER_EMULATOR", "")}; }
+
+std::vector<std::string> program_words(const Program& program) {
+    std::vector<std::string> words = split_words(program.emulator);
+    words.push_back(program.path);
+    return words;
+}
+
+std::string program_shell_command(const Program& program) {
+    std::string command;
+    for (const std::string& word : program_words(program)) {
+        if (!command.empty()) command += ' ';
+        command += '\'';
+        for (const char c : word) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += '\'';
+    }
+    return command;
+}
+
 long long monotonic_ms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool engine_start(EngineProcess& e, const char* path, bool quiet_stderr) {
+bool engine_start(EngineProcess& e, const Program& program, bool quiet_stderr) {
     ignore_sigpipe_once();
-    if (!path) path = VELMORA_BINARY;
+    const std::vector<std::string> words = program_words(program);
+    std::vector<char*> argv;
+    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    const std::string file = command_file(words[0]);
 
     int in[2], out[2], exec_status[2];
     if (pipe2(in, O_CLOEXEC) != 0) return false;
@@ -95,7 +156,6 @@ bool engine_start(EngineProcess& e, const char* path, bool quiet_stderr) {
         return false;
     }
     const int null_fd = quiet_stderr ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
-    char* const argv[] = {const_cast<char*>(path), nullptr};
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -104,7 +164,7 @@ bool engine_start(EngineProcess& e, const char* path, bool quiet_stderr) {
         if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0) _exit(127);
         if (null_fd >= 0 && dup2(null_fd, 2) < 0) _exit(127);
         signal(SIGPIPE, SIG_DFL);
-        execv(path, argv);
+        execv(file.c_str(), argv.data());
         const int err = errno;
         ssize_t ignored = write(exec_status[1], &err, sizeof err);
         (void)ignored;

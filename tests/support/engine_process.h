@@ -21,10 +21,36 @@ struct EngineProcess {
 
 enum class ReadResult { LINE, TIMEOUT, END_OF_OUTPUT };
 
-// Starts the program (VELMORA_BINARY when path is null) with pipes on its
-// standard input and output; its standard error goes to ours, or to /dev/null
-// when quiet_stderr is set. False when the program could not be started.
-bool engine_start(EngineProcess& e, const char* path = nullptr, bool quiet_stderr = false);
+// A program the tests start: its path and the command that runs it there, such
+// as "qemu-aarch64" or "wine" for a foreign build ("" to start it directly).
+struct Program {
+    std::string path;
+    std::string emulator;
+};
+
+// The programs under test: this build's, run through its emulator, unless the
+// environment names others (VELMORA_BINARY, VELMORA_BENCH_BINARY,
+// VELMORA_PERFT_BINARY, run through VELMORA_EMULATOR). That is how the native
+// protocol tests drive a foreign build's programs.
+Program engine_program();
+Program bench_program();
+Program perft_program();
+
+// The program the cross-build test compares with this build's engine:
+// VELMORA_PEER_BINARY run through VELMORA_PEER_EMULATOR; an empty path when
+// none is named.
+Program peer_program();
+
+// The words that start the program: the emulator's, then the path.
+std::vector<std::string> program_words(const Program& program);
+
+// The same as one shell command, each word quoted.
+std::string program_shell_command(const Program& program);
+
+// Starts the program with pipes on its standard input and output; its standard
+// error goes to ours, or to /dev/null when quiet_stderr is set. False when the
+// program could not be started.
+bool engine_start(EngineProcess& e, const Program& program = engine_program(), bool quiet_stderr = false);
 
 // Writes the bytes as they are, in a single write when the pipe has room, so
 // several lines can reach the engine together. False on failure or when the

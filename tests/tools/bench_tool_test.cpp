@@ -8,12 +8,14 @@
 #include <cstring>
 #include <string>
 
+#include "engine_process.h"
+
 namespace {
 
 constexpr int64_t BENCH_SIGNATURE = 5871960;
 
 TEST(BenchTool, TotalNodeCountIsTheRecordedSignature) {
-    FILE* out = popen(VELMORA_BENCH_BINARY " </dev/null", "r");
+    FILE* out = popen((program_shell_command(bench_program()) + " </dev/null").c_str(), "r");
     ASSERT_NE(out, nullptr);
     std::string text;
     char buffer[512];

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine_process.h"
+
 namespace {
 
 struct ToolRun {
@@ -41,11 +43,12 @@ ToolRun run_perft_tool(const std::vector<std::string>& args, int timeout_ms = 30
         if (null >= 0) dup2(null, 2);
         close(out[0]);
         close(out[1]);
+        std::vector<std::string> words = program_words(perft_program());
+        words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(VELMORA_PERFT_BINARY));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(nullptr);
-        execv(VELMORA_PERFT_BINARY, argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(out[1]);

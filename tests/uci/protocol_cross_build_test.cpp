@@ -38,25 +38,25 @@ std::string session() {
     return s + "quit\n";
 }
 
-std::vector<std::string> run_session(const char* path) {
+std::vector<std::string> run_session(const Program& program) {
     ScopedEngine engine;
     std::vector<std::string> lines;
-    if (!engine_start(engine.e, path)) return lines;
+    if (!engine_start(engine.e, program)) return lines;
     engine_write(engine.e, session());
     engine_read_to_end(engine.e, lines, 60000);
-    EXPECT_EQ(engine_wait_exit(engine.e, 5000), 0) << path;
+    EXPECT_EQ(engine_wait_exit(engine.e, 5000), 0) << program.path;
     for (std::string& line : lines) line = strip_time_field(line);
     return lines;
 }
 
 TEST(ProtocolCrossBuild, PeerProgramPrintsTheSameLines) {
-    const char* peer = std::getenv("VELMORA_PEER_BINARY");
-    if (!peer || !*peer) {
+    const Program peer = peer_program();
+    if (peer.path.empty()) {
         const char* require_all = std::getenv("VELMORA_REQUIRE_ALL");
         if (require_all && std::string(require_all) == "1") FAIL() << "VELMORA_PEER_BINARY names no second program";
         GTEST_SKIP() << "VELMORA_PEER_BINARY names no second program";
     }
-    const std::vector<std::string> ours = run_session(VELMORA_BINARY);
+    const std::vector<std::string> ours = run_session(engine_program());
     const std::vector<std::string> theirs = run_session(peer);
     ASSERT_GT(ours.size(), 20u);
     ASSERT_EQ(ours.size(), theirs.size());

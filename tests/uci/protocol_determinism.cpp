@@ -25,10 +25,10 @@ const char* const SESSION[] = {
 };
 
 // The whole output of one session with the time fields taken out.
-std::vector<std::string> run_session(const char* binary) {
+std::vector<std::string> run_session() {
     std::vector<std::string> out;
     ScopedEngine s;
-    EXPECT_TRUE(engine_start(s.e, binary));
+    EXPECT_TRUE(engine_start(s.e));
     for (const char* commands : SESSION) {
         std::vector<std::string> lines;
         const bool answered = run_search(s.e, commands, lines, 5000);
@@ -49,8 +49,8 @@ void expect_same_lines(const std::vector<std::string>& a, const std::vector<std:
 }
 
 TEST(ProtocolDeterminism, FreshProcessesPrintTheSameLines) {
-    const std::vector<std::string> first = run_session(nullptr);
-    const std::vector<std::string> second = run_session(nullptr);
+    const std::vector<std::string> first = run_session();
+    const std::vector<std::string> second = run_session();
     EXPECT_GT(first.size(), 20u);
     expect_same_lines(first, second);
 }

@@ -1,0 +1,15 @@
+# 64-bit ARM Linux with Debian's cross compiler (g++-aarch64-linux-gnu). Linked
+# statically, the programs need no ARM runtime, so qemu-aarch64 (qemu-user)
+# runs them here, the tests included, without a sysroot.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+find_program(VELMORA_QEMU_AARCH64 NAMES qemu-aarch64 qemu-aarch64-static)
+if(VELMORA_QEMU_AARCH64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${VELMORA_QEMU_AARCH64})
+endif()
