@@ -15,6 +15,7 @@ bool input_waiting();
 int32_t time_now_ms();
 
 // `bytes` of zeroed memory from the system for the transposition table, or
-// nullptr when it refuses; released only with table_memory_release.
+// nullptr when it refuses. Its pages may be backed only at their first write,
+// which the table makes at once. Released only with table_memory_release.
 void* table_memory_allocate(size_t bytes);
 void table_memory_release(void* memory, size_t bytes);

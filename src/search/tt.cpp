@@ -17,7 +17,8 @@ int hash_limit_mb = HASH_MAX_MB;
 
 namespace {
 
-constexpr int ENTRIES_PER_MB = 1048576 / 16;
+constexpr uint32_t BYTES_PER_MB = 1048576;
+constexpr int ENTRIES_PER_MB = BYTES_PER_MB / sizeof(HashEntry);
 constexpr int MATE_BOUND = 29999;
 
 // Used only when not even 1 MB can be allocated, so a table always exists.
@@ -27,8 +28,9 @@ alignas(64) HashEntry fallback_table[ENTRIES_PER_MB];
 void* table_memory = nullptr;
 size_t table_memory_bytes = 0;
 
-// Above this size a clear takes fresh zero pages instead of writing every entry.
-constexpr int CLEAR_BY_PAGES_MB = 64;
+// The smallest page of any system the engine runs on; a write to one byte of
+// each makes the whole table resident.
+constexpr size_t PAGE_BYTES = 4096;
 
 // The table holds only zeros: nothing has been written since it was made or cleared.
 bool hash_untouched = false;
@@ -45,15 +47,22 @@ int score_from_table(int score, int ply) {
     return score;
 }
 
-// A table of `size` megabytes in fresh pages from the operating system: they come
-// zeroed, and nothing touches the whole table up front.
+// The system hands out fresh memory zeroed but backs each page only at its
+// first write; doing that write here, a byte a page, puts the whole cost of the
+// table (the system's zeroing included) into the resize, not into a search.
+void make_resident(void* memory, size_t bytes) {
+    volatile unsigned char* const byte = static_cast<unsigned char*>(memory);
+    for (size_t offset = 0; offset < bytes; offset += PAGE_BYTES) byte[offset] = 0;
+}
+
+// A table of `size` megabytes in fresh, resident memory; it is zeroed already.
 bool allocate_table(int size) {
-    const uint64_t bytes = uint64_t(size) * 1048576u;
-    if (bytes > SIZE_MAX) return false;
-    void* memory = table_memory_allocate(size_t(bytes));
+    const size_t bytes = size_t(size) * BYTES_PER_MB;
+    void* memory = table_memory_allocate(bytes);
     if (!memory) return false;
+    make_resident(memory, bytes);
     table_memory = memory;
-    table_memory_bytes = size_t(bytes);
+    table_memory_bytes = bytes;
     hash_table = static_cast<HashEntry*>(memory);
     hash_entry_count = size * ENTRIES_PER_MB;
     hash_mask = hash_entry_count - 4;
@@ -79,47 +88,59 @@ void allocate_largest(int size) {
 }
 
 // Streaming stores where the processor has them: the cleared entries are not
-// read back soon, so they need not pass through the caches.
+// read back soon, so they need not pass through the caches. Four stores fill a
+// 64-byte bucket, which then goes to memory as one whole line.
 void zero_entries(HashEntry* entries, int count) {
 #if defined(__SSE2__)
+    static_assert(sizeof(HashEntry) == sizeof(__m128i), "one store per entry");
     const __m128i zero = _mm_setzero_si128();
-    __m128i* line = reinterpret_cast<__m128i*>(entries);
-    for (int i = 0; i < count; i++) _mm_stream_si128(line + i, zero);
+    __m128i* store = reinterpret_cast<__m128i*>(entries);
+    __m128i* const end = store + count;
+    for (; store < end; store += 4) {
+        _mm_stream_si128(store, zero);
+        _mm_stream_si128(store + 1, zero);
+        _mm_stream_si128(store + 2, zero);
+        _mm_stream_si128(store + 3, zero);
+    }
     _mm_sfence();
 #else
     std::memset(entries, 0, size_t(count) * sizeof(HashEntry));
 #endif
 }
 
-}  // namespace
-
-void hash_allocate(int megabytes) {
+// The largest power of two of megabytes not above the request, at least 1, at
+// most hash_limit_mb, and no larger than the program can address: a 32-bit
+// program never tries 4096 MB, so asking for it again finds the table it took.
+int table_size_mb(int megabytes) {
     if (megabytes > hash_limit_mb) megabytes = hash_limit_mb;
     int p = 2;
     while (p <= megabytes) p *= 2;
-    // The same size again only needs emptying.
-    if (hash_table && hash_table != fallback_table && p / 2 * ENTRIES_PER_MB == hash_entry_count) {
+    int size = p / 2;
+    while (uint64_t(size) * BYTES_PER_MB > SIZE_MAX) size /= 2;
+    return size;
+}
+
+}  // namespace
+
+void hash_allocate(int megabytes) {
+    const int size = table_size_mb(megabytes);
+    // The present size again keeps its memory and only empties it.
+    if (hash_table && hash_table != fallback_table && size * ENTRIES_PER_MB == hash_entry_count) {
         hash_clear();
         return;
     }
+    // The old table goes first, so that the two are never resident together.
     release_table();
-    allocate_largest(p / 2);
+    allocate_largest(size);
     hash_clear();
 }
 
+// Zeroes the table where it is: its pages stay resident, and the next search
+// finds them as the resize left them.
 void hash_clear() {
     hash_date = 0;
     if (hash_untouched) return;
-    const int size = hash_entry_count / ENTRIES_PER_MB;
-    void* const old_memory = table_memory;
-    const size_t old_bytes = table_memory_bytes;
-    // A large table takes fresh zero pages instead of writing every entry; the
-    // old mapping goes only once the new one exists, so the size never changes.
-    if (hash_table != fallback_table && size > CLEAR_BY_PAGES_MB && allocate_table(size)) {
-        table_memory_release(old_memory, old_bytes);
-    } else {
-        zero_entries(hash_table, hash_entry_count);
-    }
+    zero_entries(hash_table, hash_entry_count);
     hash_untouched = true;
 }
 

@@ -29,8 +29,10 @@ extern int hash_date;
 extern int hash_limit_mb;
 
 // Sizes the table to the largest power of two of megabytes not above the request
-// (1 to 4096); falls back to smaller sizes when memory is short.
+// (1 to 4096); falls back to smaller sizes when memory is short. On return the
+// table is resident and empty, so no search pays for its memory.
 void hash_allocate(int megabytes);
+// Empties the table in place; its memory stays resident.
 void hash_clear();
 // True when the entry ends the node; *move gets the stored move (0 if none).
 bool hash_probe(uint64_t key, int depth, int alpha, int beta, int ply, Move* move, int* score);

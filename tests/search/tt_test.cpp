@@ -4,6 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+#include "platform/platform.h"
 
 #include "test_setup.h"
 
@@ -18,6 +27,7 @@ class HashTable : public ::testing::Test {
   protected:
     void SetUp() override { hash_allocate(1); }
     void TearDown() override {
+        hash_limit_mb = HASH_MAX_MB;
         hash_allocate(1);
         hash_date = 0;
     }
@@ -26,8 +36,6 @@ class HashTable : public ::testing::Test {
     static uint64_t bucket_key(int i) { return KEY + uint64_t(i) * uint64_t(uint32_t(hash_entry_count)); }
     static const HashEntry* bucket() { return hash_table + (KEY & uint64_t(uint32_t(hash_mask))); }
 };
-
-bool is_power_of_two(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 TEST_F(HashTable, SizeIsTheLargestPowerOfTwoNotAboveTheRequest) {
     struct Row {
@@ -50,37 +58,37 @@ TEST_F(HashTable, SizeIsTheLargestPowerOfTwoNotAboveTheRequest) {
     }
 }
 
-TEST_F(HashTable, RequestsAbove4096AreTreatedAs4096) {
-    // calloc leaves the pages untouched, so the 64-bit program can hold 4 GiB
-    // without using it; a 32-bit program falls back to what it can allocate.
-    const int most = sizeof(void*) >= 8 ? 4096 : 2048;
-    for (int request : {4096, 5000, INT32_MAX}) {
+// The limit is 4096 MB for the program; a lower one here keeps the test light,
+// now that every table is resident. The doubling must not overflow on the way.
+TEST_F(HashTable, RequestsAboveTheLimitGetTheLimit) {
+    hash_limit_mb = 8;
+    for (int request : {8, 9, 5000, INT32_MAX}) {
         hash_allocate(request);
-        const int megabytes = hash_entry_count / ENTRIES_PER_MB;
-        EXPECT_EQ(hash_entry_count % ENTRIES_PER_MB, 0) << request;
-        EXPECT_TRUE(is_power_of_two(megabytes)) << request << " gave " << megabytes << " MB";
-        if (sizeof(void*) >= 8)
-            EXPECT_EQ(megabytes, 4096) << request;
-        else
-            EXPECT_LE(megabytes, most) << request;
+        EXPECT_EQ(hash_entry_count, 8 * ENTRIES_PER_MB) << request;
         EXPECT_EQ(hash_mask, hash_entry_count - 4) << request;
-        hash_allocate(1);
     }
 }
 
-TEST_F(HashTable, ClearEmptiesEveryEntryAndResetsTheDate) {
-    hash_date = 7;
-    hash_store(KEY, MOVE_A, 100, BOUND_EXACT, 9, 0);
-    hash_clear();
-    EXPECT_EQ(hash_date, 0);
-    Move move = -1;
-    int score = 0;
-    EXPECT_FALSE(hash_probe(KEY, 0, -32767, 32767, 0, &move, &score));
-    EXPECT_EQ(move, 0) << "a cleared key yields no move";
-    // Key 0 matches an empty entry, but its flags are 0 and it never cuts off.
-    move = -1;
-    EXPECT_FALSE(hash_probe(0, 0, 32000, -32000, 0, &move, &score));
-    EXPECT_EQ(move, 0);
+// Every byte of every entry, not only the first entry of a bucket, and in
+// place: a large table keeps its memory.
+TEST_F(HashTable, ClearZeroesEveryEntryWhereItIs) {
+    for (int size : {1, 128}) {
+        hash_allocate(size);
+        const HashEntry* const table = hash_table;
+        hash_date = 7;
+        hash_store(KEY, MOVE_A, 100, BOUND_EXACT, 9, 0);
+        std::memset(hash_table, 0xA5, size_t(hash_entry_count) * sizeof(HashEntry));
+        hash_clear();
+        EXPECT_EQ(hash_date, 0) << size;
+        EXPECT_EQ(hash_table, table) << size << " MB: cleared in place";
+        int dirty = 0;
+        for (int i = 0; i < hash_entry_count; i++) {
+            uint64_t words[2];
+            std::memcpy(words, &hash_table[i], sizeof words);
+            dirty += (words[0] | words[1]) != 0;
+        }
+        EXPECT_EQ(dirty, 0) << size << " MB: entries left dirty";
+    }
 }
 
 // Whether or not the size changes, a resize leaves an empty table dated 0.
@@ -99,6 +107,54 @@ TEST_F(HashTable, ResizingEmptiesTheTableEvenAtTheSameSize) {
         EXPECT_FALSE(hash_probe(KEY, 0, -32767, 32767, 0, &move, &score)) << "same size again: " << size;
     }
 }
+
+#if defined(__linux__)
+// Bytes of address space the process holds now.
+uint64_t address_space_in_use() {
+    unsigned long long pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm) {
+        if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return uint64_t(pages) * uint64_t(sysconf(_SC_PAGESIZE));
+}
+
+// Memory short: with room for a 32 MB table but not a 64 MB one, a request of
+// 64 takes 32. Asking then for the size it took keeps that table and empties
+// it; once memory allows, the full size comes back.
+TEST_F(HashTable, FallsBackToTheLargestTableThatFits) {
+    constexpr size_t MB = 1048576;
+    rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = rlim_t(address_space_in_use() + 48 * MB);
+    if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur < tight.rlim_cur) GTEST_SKIP() << "address space already limited";
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    // Emulators may accept the limit without enforcing it.
+    if (void* probe = table_memory_allocate(64 * MB)) {
+        table_memory_release(probe, 64 * MB);
+        setrlimit(RLIMIT_AS, &old);
+        GTEST_SKIP() << "the address-space limit is not enforced here";
+    }
+    hash_allocate(64);
+    const int took = hash_entry_count / ENTRIES_PER_MB;
+    const HashEntry* const table = hash_table;
+    hash_store(KEY, MOVE_A, 100, BOUND_EXACT, 9, 0);
+    hash_allocate(took);
+    const HashEntry* const again = hash_table;
+    const int took_again = hash_entry_count / ENTRIES_PER_MB;
+    setrlimit(RLIMIT_AS, &old);
+
+    EXPECT_EQ(took, 32);
+    EXPECT_EQ(hash_mask, hash_entry_count - 4);
+    EXPECT_EQ(took_again, took);
+    EXPECT_EQ(again, table) << "the size it took is the present size: same memory";
+    EXPECT_EQ(table_entry(KEY), nullptr) << "and emptied";
+    hash_allocate(64);
+    EXPECT_EQ(hash_entry_count, 64 * ENTRIES_PER_MB) << "the full size once memory allows";
+}
+#endif
 
 TEST_F(HashTable, ProbeCutsOffOnlyWhenDepthAndBoundFitTheWindow) {
     struct Row {

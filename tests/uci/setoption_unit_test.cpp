@@ -14,15 +14,20 @@ namespace {
 constexpr int ENTRIES_PER_MB = 65536;
 constexpr uint64_t KEY = 0x0123456789ABCDE0ULL;
 constexpr int UNCHANGED = -1;
-constexpr int LARGEST = -2;  // 4096 MB, or what a 32-bit program can hold
+// Every table is resident, so the largest one here is kept small.
+constexpr int LARGEST = 128;
 
 class SetOption : public ::testing::Test {
   protected:
     void SetUp() override {
         ensure_tables();
+        hash_limit_mb = LARGEST;
         hash_allocate(2);
     }
-    void TearDown() override { hash_allocate(1); }
+    void TearDown() override {
+        hash_limit_mb = HASH_MAX_MB;
+        hash_allocate(1);
+    }
 };
 
 TEST_F(SetOption, HashResizesToTheValueRoundedDown) {
@@ -48,13 +53,7 @@ TEST_F(SetOption, HashResizesToTheValueRoundedDown) {
         hash_allocate(2);
         setoption_command(r.command);
         const int megabytes = hash_entry_count / ENTRIES_PER_MB;
-        if (r.megabytes == LARGEST && sizeof(void*) < 8) {
-            EXPECT_LE(megabytes, 2048) << r.name;
-            EXPECT_EQ(megabytes & (megabytes - 1), 0) << r.name << ": a power of two";
-        } else {
-            const int expected = r.megabytes == UNCHANGED ? 2 : r.megabytes == LARGEST ? 4096 : r.megabytes;
-            EXPECT_EQ(megabytes, expected) << r.name;
-        }
+        EXPECT_EQ(megabytes, r.megabytes == UNCHANGED ? 2 : r.megabytes) << r.name;
         EXPECT_EQ(hash_entry_count % ENTRIES_PER_MB, 0) << r.name;
         hash_allocate(2);
     }
