@@ -109,15 +109,19 @@ TEST(ProtocolStress, APositionOf700PliesIsPlayedWhole) {
 
 // The 64-bit program gets the whole table; the 32-bit one cannot hold 4 GiB and
 // takes the largest size it can. Either way the engine answers and searches.
+// The resize makes the whole table resident: well under a second here, but
+// seconds on a loaded machine, and several times that under an emulator (4 KB
+// pages, each first write trapped).
 TEST(ProtocolStress, LargestHashThenASearch) {
+    const bool emulated = !engine_program().emulator.empty();
     ScopedEngine engine;
     ASSERT_TRUE(engine_start(engine.e));
     std::vector<std::string> lines;
     const long long started = monotonic_ms();
     ASSERT_TRUE(engine_send(engine.e, "setoption name Hash value 4096"));
     ASSERT_TRUE(engine_send(engine.e, "isready"));
-    ASSERT_TRUE(engine_read_until(engine.e, "readyok", lines, 10000));
-    EXPECT_LT(monotonic_ms() - started, 5000);
+    ASSERT_TRUE(engine_read_until(engine.e, "readyok", lines, 120000));
+    EXPECT_LT(monotonic_ms() - started, emulated ? 60000 : 20000);
     lines.clear();
     ASSERT_TRUE(run_search(engine.e, "position startpos moves d2d4\ngo infinite\nisready\nstop", lines, 20000));
     SearchAnswer answer;
