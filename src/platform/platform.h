@@ -1,9 +1,18 @@
-// What differs between operating systems: standard input, the clock and the
-// table's memory. The rest of the engine calls these and sees no #ifdef.
+// What differs between operating systems: the standard streams, the clock and
+// the table's memory. The rest of the engine calls these and sees no #ifdef.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+// Makes the standard streams ready for the protocol: unbuffered, byte for byte
+// (no line-end translation), and a closed output an error to output_write
+// instead of a fatal signal. Called once at start-up, before any input is read.
+void standard_streams_init();
+
+// Writes the bytes to standard output at once; false when the output is closed
+// or the write fails.
+bool output_write(const char* bytes, size_t length);
 
 // One byte of standard input, waiting for it; false at the end of input.
 bool input_read_byte(char& c);

@@ -4,9 +4,28 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/platform.h"
+
+void standard_streams_init() {
+    std::setbuf(stdin, nullptr);
+    std::setbuf(stdout, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool output_write(const char* bytes, size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(1, bytes, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        length -= size_t(written);
+    }
+    return true;
+}
 
 bool input_read_byte(char& c) {
     for (;;) {

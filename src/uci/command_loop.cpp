@@ -1,23 +1,24 @@
 #include "uci/command_loop.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "board/position.h"
 #include "uci/go.h"
 #include "uci/input.h"
+#include "uci/output.h"
 #include "uci/position_command.h"
 #include "uci/setoption.h"
+#include "uci/version.h"
 
 namespace {
 
 void uci_command() {
-    std::printf("id name Velmora 1.4 XR\n");
-    std::printf("id author Quennvald\n");
-    std::printf("option name Hash type spin default 16 min 1 max 4096\n");
-    std::printf("option name Clear Hash type button\n");
-    std::printf("uciok\n");
+    print_line("id name Velmora %s\n", ENGINE_VERSION);
+    print_line("id author Quennvald\n");
+    print_line("option name Hash type spin default 16 min 1 max 4096\n");
+    print_line("option name Clear Hash type button\n");
+    print_line("uciok\n");
 }
 
 }  // namespace
@@ -28,7 +29,7 @@ bool execute_command(Position& pos, const char* line) {
     if (std::strcmp(word, "uci") == 0)
         uci_command();
     else if (std::strcmp(word, "isready") == 0)
-        std::printf("readyok\n");
+        print_line("readyok\n");
     else if (std::strcmp(word, "setoption") == 0)
         setoption_command(rest);
     else if (std::strcmp(word, "position") == 0)

@@ -1,11 +1,11 @@
 #include "uci/control.h"
 
 #include <cinttypes>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
 #include "uci/input.h"
+#include "uci/output.h"
 
 int32_t move_time = 0;
 int32_t pondering = 0;
@@ -64,7 +64,7 @@ void print_search_info(int score, const Move* pv) {
     }
     char text[PV_TEXT_SIZE];
     pv_to_text(pv, text);
-    std::printf("info depth %d time %d nodes %" PRId64 " score %s %d pv %s\n", root_depth, elapsed_since(start_time),
+    print_line("info depth %d time %d nodes %" PRId64 " score %s %d pv %s\n", root_depth, elapsed_since(start_time),
                 node_count, kind, value, text);
 }
 

@@ -1,6 +1,5 @@
 #include "uci/go.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "movegen/picker.h"
@@ -8,6 +7,7 @@
 #include "search/tt.h"
 #include "uci/input.h"
 #include "uci/control.h"
+#include "uci/output.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void think(Position& pos, Move* pv) {
     hash_date = (hash_date + 1) % 256;
     start_time = time_now_ms();
     for (root_depth = 1; root_depth <= MAX_DEPTH && root_depth <= depth_limit; root_depth++) {
-        if (progress_output) std::printf("info depth %d\n", root_depth);
+        if (progress_output) print_line("info depth %d\n", root_depth);
         search(pos, 0, -INFINITE_SCORE, INFINITE_SCORE, root_depth, pv);
         if (abort_search) break;
     }
@@ -76,15 +76,15 @@ void go_command(Position& pos, const char* rest) {
     think(pos, pv);
 
     if (pv[0] == 0) {
-        std::printf("bestmove 0000\n");
+        print_line("bestmove 0000\n");
         return;
     }
     char best[MOVE_TEXT_SIZE], ponder[MOVE_TEXT_SIZE];
     move_to_text(pv[0], best);
     if (pv[1] != 0) {
         move_to_text(pv[1], ponder);
-        std::printf("bestmove %s ponder %s\n", best, ponder);
+        print_line("bestmove %s ponder %s\n", best, ponder);
     } else {
-        std::printf("bestmove %s\n", best);
+        print_line("bestmove %s\n", best);
     }
 }

@@ -1,13 +1,11 @@
-#include <cstdio>
-
 #include "board/position.h"
+#include "platform/platform.h"
 #include "search/tt.h"
 #include "uci/command_loop.h"
 
 int main() {
     init_tables();
-    std::setbuf(stdin, nullptr);
-    std::setbuf(stdout, nullptr);
+    standard_streams_init();
     static Position pos;
     set_position(pos, START_FEN);
     hash_allocate(16);

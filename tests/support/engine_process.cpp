@@ -282,6 +282,11 @@ bool engine_expect_silence(EngineProcess& e, int ms, std::vector<std::string>* g
 
 void engine_close_input(EngineProcess& e) { close_fd(e.to_engine); }
 
+void engine_close_output(EngineProcess& e) {
+    close_fd(e.from_engine);
+    e.output_closed = true;
+}
+
 int engine_wait_exit(EngineProcess& e, int timeout_ms) {
     if (e.pid < 0) return -1;
     if (e.reaped) return decode_status(e.wait_status);

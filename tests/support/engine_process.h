@@ -77,6 +77,10 @@ bool engine_expect_silence(EngineProcess& e, int ms, std::vector<std::string>* g
 // Closes the engine's standard input: it sees the end of input.
 void engine_close_input(EngineProcess& e);
 
+// Closes the reading end of the engine's standard output, as a GUI that goes
+// away does: the engine's next write fails.
+void engine_close_output(EngineProcess& e);
+
 // Waits for the program to end. Returns its exit status (0-255), 128 + the
 // signal number when a signal ended it, or -1 when it was still running after
 // timeout_ms, in which case it has been killed.
