@@ -8,6 +8,7 @@
 #include "board/make_move.h"
 #include "board/position.h"
 #include "movegen/movegen.h"
+#include "movegen/perft.h"
 #include "search/search.h"
 #include "search/tt.h"
 #include "uci/control.h"
@@ -35,22 +36,17 @@ inline void check_or_abort(bool ok, const char* what) {
     }
 }
 
-// Perft with the from-scratch check after every make and unmake.
-inline void checked_perft(Position& pos, int depth) {
-    if (depth == 0) return;
-    Move list[MAX_MOVES];
-    for (int pass = 0; pass < 2; pass++) {
-        Move* end = pass == 0 ? generate_captures(pos, list) : generate_quiet_moves(pos, list);
-        check_or_abort(end - list <= MAX_MOVES, "move list within its capacity");
-        for (Move* m = list; m < end; m++) {
-            UndoInfo undo;
-            make_move(pos, *m, undo);
-            check_or_abort(position_is_consistent(pos), "consistent after make_move");
-            if (!is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) checked_perft(pos, depth - 1);
-            unmake_move(pos, *m, undo);
-            check_or_abort(position_is_consistent(pos), "consistent after unmake_move");
-        }
-    }
+// Perft with the from-scratch check after every make and after taking a
+// node's moves back.
+inline uint64_t checked_perft(Position& pos, int depth) {
+    if (depth == 0) return 1;
+    uint64_t nodes = 0;
+    for_each_legal_move(pos, [&](Move) {
+        check_or_abort(position_is_consistent(pos), "consistent after make_move");
+        nodes += checked_perft(pos, depth - 1);
+    });
+    check_or_abort(position_is_consistent(pos), "consistent after unmake_move");
+    return nodes;
 }
 
 // The checks every accepted position goes through: consistency, perft 2, a short search.

@@ -1,6 +1,6 @@
 // Shallow perft of the six standard positions, walked with a check of every
-// incremental field after each make and of every field after each unmake; the
-// deepest published counts are in tests/long.
+// incremental field after each legal make and of every field once a node's
+// moves are taken back; the deepest published counts are in tests/long.
 #include "movegen/perft.h"
 
 #include <gtest/gtest.h>
@@ -22,29 +22,25 @@ struct Walk {
     std::string failure;  // the first fault met, "" while there is none
 };
 
-// Leaf count of the legal move tree, stopping at the first fault it meets.
+// Leaf count of the legal move tree on the loop perft itself uses, stopping at
+// the first fault: a child inconsistent after its make, or a node that taking
+// its moves back (the illegal ones too) did not give back field for field.
 uint64_t checked_perft(Position& pos, int depth, Walk& walk) {
     if (depth == 0) return 1;
+    const Position before = pos;
     uint64_t nodes = 0;
-    for (Move m : board_test::pseudo_legal_moves(pos)) {
-        const Position before = pos;
-        UndoInfo undo;
-        make_move(pos, m, undo);
+    for_each_legal_move(pos, [&](Move m) {
+        if (!walk.failure.empty()) return;
         walk.path.push_back(m);
-        if (!position_is_consistent(pos)) {
+        if (!position_is_consistent(pos))
             walk.failure = "inconsistent after " + path_text(walk.path);
-            return nodes;
-        }
-        if (!board_test::mover_left_in_check(pos)) nodes += checked_perft(pos, depth - 1, walk);
-        if (!walk.failure.empty()) return nodes;
-        unmake_move(pos, m, undo);
-        const std::string difference = position_difference(pos, before);
-        if (!difference.empty()) {
-            walk.failure = "taking back " + path_text(walk.path) + " changed " + difference;
-            return nodes;
-        }
-        walk.path.pop_back();
-    }
+        else
+            nodes += checked_perft(pos, depth - 1, walk);
+        if (walk.failure.empty()) walk.path.pop_back();
+    });
+    const std::string difference = position_difference(pos, before);
+    if (walk.failure.empty() && !difference.empty())
+        walk.failure = "taking back the moves after " + path_text(walk.path) + " changed " + difference;
     return nodes;
 }
 

@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "../board/board_helpers.h"
 #include "engine_process.h"
+#include "movegen/perft.h"
+#include "uci/control.h"
 
 namespace {
 
@@ -125,6 +128,29 @@ TEST(PerftToolTest, DivideListsEveryRootMoveBeforeTheTotal) {
     EXPECT_EQ(run.lines[20], "400");
     EXPECT_EQ(sum, 400u);
     EXPECT_TRUE(std::regex_match(run.lines[21], SPEED_LINE)) << run.lines[21];
+}
+
+// Root moves in the engine's generation order, each with the count the engine's
+// own make-and-test perft gives it, in a position with every kind of move.
+TEST(PerftToolTest, DivideGivesEachRootMoveTheEnginesCount) {
+    if (knight_attacks[0] == 0) init_tables();  // built once: a second build would draw new keys
+    const char* fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+    Position pos = board_test::position_of(fen);
+    std::vector<std::string> expected;
+    uint64_t total = 0;
+    for_each_legal_move(pos, [&](Move m) {
+        char text[MOVE_TEXT_SIZE];
+        move_to_text(m, text);
+        const uint64_t nodes = perft(pos, 2);
+        expected.push_back(std::string(text) + ": " + std::to_string(nodes));
+        total += nodes;
+    });
+    expected.push_back(std::to_string(total));
+
+    const ToolRun run = run_perft_tool({fen, "3", "--divide"});
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), expected.size() + 1) << joined(run.lines);
+    EXPECT_EQ(joined({run.lines.begin(), run.lines.end() - 1}), joined(expected));
 }
 
 TEST(PerftToolTest, DivideNamesPromotionsByTheirLetter) {

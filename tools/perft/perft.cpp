@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/make_move.h"
 #include "board/position.h"
-#include "movegen/movegen.h"
 #include "movegen/perft.h"
 #include "uci/control.h"
+
+// Deep enough for any count a machine finishes, shallow enough for the key history.
+constexpr int MAX_DEPTH = 20;
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4 || (argc == 4 && std::strcmp(argv[3], "--divide") != 0)) {
@@ -30,9 +31,9 @@ int main(int argc, char** argv) {
     }
     int depth = 0;
     const char* digit = argv[2];
-    for (; *digit >= '0' && *digit <= '9' && depth <= 20; digit++) depth = depth * 10 + (*digit - '0');
-    if (*argv[2] == 0 || *digit != 0 || depth > 20) {
-        std::fprintf(stderr, "velmora-perft: depth must be a number from 0 to 20\n");
+    for (; *digit >= '0' && *digit <= '9' && depth <= MAX_DEPTH; digit++) depth = depth * 10 + (*digit - '0');
+    if (*argv[2] == 0 || *digit != 0 || depth > MAX_DEPTH) {
+        std::fprintf(stderr, "velmora-perft: depth must be a number from 0 to %d\n", MAX_DEPTH);
         return 2;
     }
     const bool divide = argc == 4;
@@ -40,22 +41,13 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     uint64_t total = 0;
     if (divide && depth > 0) {
-        Move list[MAX_MOVES];
-        for (int pass = 0; pass < 2; pass++) {
-            Move* last = pass == 0 ? generate_captures(pos, list) : generate_quiet_moves(pos, list);
-            for (Move* m = list; m < last; m++) {
-                UndoInfo undo;
-                make_move(pos, *m, undo);
-                if (!is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
-                    uint64_t nodes = perft(pos, depth - 1);
-                    char text[MOVE_TEXT_SIZE];
-                    move_to_text(*m, text);
-                    std::printf("%s: %" PRIu64 "\n", text, nodes);
-                    total += nodes;
-                }
-                unmake_move(pos, *m, undo);
-            }
-        }
+        for_each_legal_move(pos, [&](Move m) {
+            const uint64_t nodes = perft(pos, depth - 1);
+            char text[MOVE_TEXT_SIZE];
+            move_to_text(m, text);
+            std::printf("%s: %" PRIu64 "\n", text, nodes);
+            total += nodes;
+        });
     } else {
         total = perft(pos, depth);
     }
