@@ -9,6 +9,7 @@
 #include "board/position.h"
 #include "movegen/movegen.h"
 #include "movegen/perft.h"
+#include "perft/bulk_perft.h"
 #include "search/search.h"
 #include "search/tt.h"
 #include "uci/control.h"
@@ -49,10 +50,11 @@ inline uint64_t checked_perft(Position& pos, int depth) {
     return nodes;
 }
 
-// The checks every accepted position goes through: consistency, perft 2, a short search.
+// The checks every accepted position goes through: consistency, perft 2 by both
+// walks, a short search.
 inline void exercise_position(Position& pos) {
     check_or_abort(position_is_consistent(pos), "consistent position");
-    checked_perft(pos, 2);
+    check_or_abort(checked_perft(pos, 2) == bulk_perft(pos, 2), "the perft tool counts what perft counts");
     check_or_abort(position_is_consistent(pos), "perft restores the position");
     progress_output = false;
     move_time = -1;

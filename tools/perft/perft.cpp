@@ -8,6 +8,7 @@
 
 #include "board/position.h"
 #include "movegen/perft.h"
+#include "perft/bulk_perft.h"
 #include "uci/control.h"
 
 // Deep enough for any count a machine finishes, shallow enough for the key history.
@@ -42,14 +43,14 @@ int main(int argc, char** argv) {
     uint64_t total = 0;
     if (divide && depth > 0) {
         for_each_legal_move(pos, [&](Move m) {
-            const uint64_t nodes = perft(pos, depth - 1);
+            const uint64_t nodes = bulk_perft(pos, depth - 1);
             char text[MOVE_TEXT_SIZE];
             move_to_text(m, text);
             std::printf("%s: %" PRIu64 "\n", text, nodes);
             total += nodes;
         });
     } else {
-        total = perft(pos, depth);
+        total = bulk_perft(pos, depth);
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%" PRIu64 "\n", total);
