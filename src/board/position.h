@@ -66,6 +66,13 @@ inline Bitboard pieces(const Position& pos, int colour, int type) { return pos.c
 
 inline bool is_attacked(const Position& pos, int s, int colour) { return is_attacked_through(pos, s, colour, occupancy(pos)); }
 
+// After make_move: the side that moved left its own king attacked, so the move
+// was not legal. In a position set up from outside: the side not to move stands
+// in check, which no game reaches and which would let a search take a king.
+inline bool mover_left_in_check(const Position& pos) {
+    return is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side);
+}
+
 // The pieces of the side not to move that attack the king of the side to move.
 inline Bitboard checkers(const Position& pos) {
     const int us = pos.side, k = pos.king_square[us];

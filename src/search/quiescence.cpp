@@ -26,7 +26,7 @@ int quiescence(Position& pos, int ply, int alpha, int beta, Move* pv) {
     for (Move m; (m = next_capture(mp)) != 0;) {
         UndoInfo undo;
         make_move(pos, m, undo);
-        if (is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
+        if (mover_left_in_check(pos)) {
             unmake_move(pos, m, undo);
             continue;
         }

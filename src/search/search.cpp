@@ -98,7 +98,7 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
         }
         UndoInfo undo;
         make_move(pos, m, undo);
-        if (!surely_legal && is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
+        if (!surely_legal && mover_left_in_check(pos)) {
             unmake_move(pos, m, undo);
             continue;
         }

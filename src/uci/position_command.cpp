@@ -44,7 +44,7 @@ void play_move_list(Position& pos, const char* rest) {
         if (!move_text_is_acceptable(pos, word, m)) return;
         UndoInfo undo;
         make_move(pos, m, undo);
-        if (is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
+        if (mover_left_in_check(pos)) {
             unmake_move(pos, m, undo);
             return;
         }
@@ -105,7 +105,7 @@ void position_command(Position& pos, const char* rest) {
         accepted = set_position(scratch, START_FEN);
     }
     // A side that is not to move but stands in check would let the search take its king.
-    if (!accepted || is_attacked(scratch, scratch.king_square[scratch.side ^ 1], scratch.side)) return;
+    if (!accepted || mover_left_in_check(scratch)) return;
     pos = scratch;
 
     if (std::strcmp(word, "moves") != 0) return;

@@ -124,7 +124,7 @@ TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
                                          : (evasions & square_bb(to)) != 0 || move_kind(m) == EN_PASSANT;
             UndoInfo undo;
             make_move(pos, m, undo);
-            const bool legal = !is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side);
+            const bool legal = !mover_left_in_check(pos);
             if (legal) {
                 ASSERT_EQ(in_check_after(pos, m), in_check(pos))
                     << board_test::path_text(path) << " " << board_test::moves_text({m});

@@ -116,10 +116,8 @@ inline Move find_move(const Position& pos, const char* text) {
     return 0;
 }
 
-// After make_move: the side that moved left its own king attacked.
-inline bool mover_left_in_check(const Position& pos) {
-    return is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side);
-}
+// The engine's own legality test, under the name the perft test still uses.
+using ::mover_left_in_check;
 
 // "" when the two positions agree in every field, key_history compared over the
 // valid entries only; otherwise the first field that differs with both values.

@@ -12,7 +12,6 @@
 namespace {
 
 using board_test::find_move;
-using board_test::mover_left_in_check;
 using board_test::path_text;
 using board_test::position_difference;
 using board_test::position_of;

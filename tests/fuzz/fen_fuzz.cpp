@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // The program refuses these before searching: the search could take a king.
-    if (is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) return 0;
+    if (mover_left_in_check(pos)) return 0;
     exercise_position(pos);
     return 0;
 }

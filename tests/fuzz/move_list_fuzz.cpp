@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Position pos;
     set_position(pos, START_FEN);
     position_command(pos, command);
-    check_or_abort(!is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side), "the side not to move is safe");
+    check_or_abort(!mover_left_in_check(pos), "the side not to move is safe");
     check_or_abort(pos.key_count <= KEY_HISTORY_GAME_LIMIT, "room for the search in the key history");
     exercise_position(pos);
     return 0;

@@ -24,7 +24,7 @@ std::vector<Move> legal_moves(Position& pos) {
     for (Move* m = list; m != end; m++) {
         UndoInfo undo;
         make_move(pos, *m, undo);
-        if (!is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) legal.push_back(*m);
+        if (!mover_left_in_check(pos)) legal.push_back(*m);
         unmake_move(pos, *m, undo);
     }
     return legal;

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     int index = 0;
     for (const char* fen : BENCH_POSITIONS) {
-        if (!set_position(pos, fen) || is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
+        if (!set_position(pos, fen) || mover_left_in_check(pos)) {
             std::fprintf(stderr, "velmora-bench: position %d refused\n", index + 1);
             return 2;
         }
