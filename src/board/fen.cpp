@@ -119,9 +119,8 @@ uint64_t compute_hash_key(const Position& pos) {
     uint64_t key = 0;
     for (int s = 0; s < 64; s++)
         if (pos.board[s] != EMPTY) key ^= zobrist_piece[pos.board[s]][s];
-    key ^= zobrist_castle[pos.castle_rights];
-    if (pos.ep_square != NO_SQUARE) key ^= zobrist_ep[pos.ep_square & 7];
-    return pos.side == BLACK ? ~key : key;
+    key = toggle_en_passant_key(pos, key ^ zobrist_castle[pos.castle_rights]);
+    return pos.side == BLACK ? other_side_key(key) : key;
 }
 
 bool position_is_consistent(const Position& pos) {

@@ -5,11 +5,36 @@
 #include "board/castling.h"
 #include "board/position.h"
 
+// The castling rights left once a move from `from` to `to` is made.
+inline int castle_rights_after(const Position& pos, int from, int to) {
+    return pos.castle_rights & castle_mask[from] & castle_mask[to];
+}
+
+// The key after the piece on `from` goes to `to`, taking what stands there, with
+// the rights becoming `rights` and the other side to move. Castling, en passant,
+// promotions and a new en-passant square add terms of their own.
+[[gnu::always_inline]] inline uint64_t key_after_plain_move(const Position& pos, int from, int to, int rights) {
+    const int piece = pos.board[from], victim = pos.board[to];
+    uint64_t key = pos.key ^ zobrist_piece[piece][from] ^ zobrist_piece[piece][to];
+    if (victim != EMPTY) key ^= zobrist_piece[victim][to];
+    key ^= zobrist_castle[pos.castle_rights] ^ zobrist_castle[rights];
+    return other_side_key(toggle_en_passant_key(pos, key));
+}
+
+// The key make_move will give for m when it is none of those kinds (nor a double
+// step that leaves an en-passant square); for them, most likely another. It only
+// chooses which table bucket to fetch early, so a miss costs nothing.
+inline uint64_t likely_child_key(const Position& pos, Move m) {
+    const int from = move_from(m), to = move_to(m);
+    if (pos.board[from] == EMPTY) return pos.key;  // a stored move that does not fit here
+    return key_after_plain_move(pos, from, to, castle_rights_after(pos, from, to));
+}
+
 [[gnu::always_inline]] inline void make_move(Position& pos, Move m, UndoInfo& undo) {
     const int side = pos.side, opponent = side ^ 1;
     const int from = move_from(m), to = move_to(m), kind = move_kind(m);
     const int mover = piece_type_of(pos.board[from]);
-    const int captured = piece_type_of(pos.board[to]);
+    const int victim = pos.board[to], captured = piece_type_of(victim);
 
     undo.captured = captured;
     undo.castle_rights = pos.castle_rights;
@@ -18,30 +43,23 @@
     undo.key = pos.key;
 
     pos.key_history[pos.key_count++] = pos.key;
-    pos.reversible_count = (mover == PAWN || captured != NO_TYPE) ? 0 : pos.reversible_count + 1;
+    pos.reversible_count = (mover == PAWN || victim != EMPTY) ? 0 : pos.reversible_count + 1;
 
-    uint64_t key = pos.key;
-    int rights = pos.castle_rights & castle_mask[from] & castle_mask[to];
-    key ^= zobrist_castle[pos.castle_rights] ^ zobrist_castle[rights];
+    const int rights = castle_rights_after(pos, from, to);
+    uint64_t key = key_after_plain_move(pos, from, to, rights);
     pos.castle_rights = rights;
-
-    if (pos.ep_square != NO_SQUARE) {
-        key ^= zobrist_ep[pos.ep_square & 7];
-        pos.ep_square = NO_SQUARE;
-    }
+    if (pos.ep_square != NO_SQUARE) pos.ep_square = NO_SQUARE;
 
     const int piece = make_piece(mover, side);
     const Bitboard from_to = square_bb(from) | square_bb(to);
     pos.board[from] = EMPTY;
     pos.board[to] = piece;
-    key ^= zobrist_piece[piece][from] ^ zobrist_piece[piece][to];
     pos.colour_bb[side] ^= from_to;
     pos.type_bb[mover] ^= from_to;
     pos.pst_sum[side] += pst[mover][to] - pst[mover][from];
     if (mover == KING) pos.king_square[side] = to;
 
-    if (captured != NO_TYPE) {
-        key ^= zobrist_piece[make_piece(captured, opponent)][to];
+    if (victim != EMPTY) {
         pos.colour_bb[opponent] ^= square_bb(to);
         pos.type_bb[captured] ^= square_bb(to);
         pos.material[opponent] -= piece_value[captured];
@@ -77,7 +95,7 @@
             const int passed = to ^ 8;
             if (pawn_attacks[side][passed] & pos.colour_bb[opponent] & pos.type_bb[PAWN]) {
                 pos.ep_square = passed;
-                key ^= zobrist_ep[passed & 7];
+                key ^= zobrist_ep[square_file(passed)];
             }
             break;
         }
@@ -94,7 +112,7 @@
     }
 
     pos.side = opponent;
-    pos.key = ~key;
+    pos.key = key;
 }
 
 [[gnu::always_inline]] inline void unmake_move(Position& pos, Move m, const UndoInfo& undo) {
@@ -164,13 +182,9 @@
 inline void make_null_move(Position& pos) {
     pos.key_history[pos.key_count++] = pos.key;
     pos.reversible_count++;
-    uint64_t key = pos.key;
-    if (pos.ep_square != NO_SQUARE) {
-        key ^= zobrist_ep[pos.ep_square & 7];
-        pos.ep_square = NO_SQUARE;
-    }
+    pos.key = other_side_key(toggle_en_passant_key(pos, pos.key));
+    pos.ep_square = NO_SQUARE;
     pos.side ^= 1;
-    pos.key = ~key;
 }
 
 inline void unmake_null_move(Position& pos, int saved_ep_square, uint64_t saved_key) {

@@ -50,6 +50,15 @@ uint64_t compute_hash_key(const Position& pos);
 bool position_is_consistent(const Position& pos);
 
 
+// key with the en-passant square's term taken out (or put in): the term of its file.
+inline uint64_t toggle_en_passant_key(const Position& pos, uint64_t key) {
+    if (pos.ep_square != NO_SQUARE) key ^= zobrist_ep[square_file(pos.ep_square)];
+    return key;
+}
+
+// The same position with the other side to move: black's keys are complemented.
+constexpr uint64_t other_side_key(uint64_t key) { return ~key; }
+
 inline Bitboard occupancy(const Position& pos) { return pos.colour_bb[WHITE] | pos.colour_bb[BLACK]; }
 
 inline Bitboard pieces(const Position& pos, int colour, int type) { return pos.colour_bb[colour] & pos.type_bb[type]; }

@@ -19,19 +19,6 @@ inline void credit_quiet_move(const Position& pos, Move m, int depth, int ply) {
     }
 }
 
-// The key the move will give in the common case (no castling, en passant or
-// promotion); it only chooses which bucket to fetch early, so a miss costs nothing.
-inline uint64_t likely_child_key(const Position& pos, Move m) {
-    const int from = move_from(m), to = move_to(m);
-    const int piece = pos.board[from], captured = pos.board[to];
-    if (piece == EMPTY) return pos.key;  // a stored move that does not fit here
-    uint64_t key = pos.key ^ zobrist_piece[piece][from] ^ zobrist_piece[piece][to];
-    if (captured != EMPTY) key ^= zobrist_piece[captured][to];
-    if (pos.ep_square != NO_SQUARE) key ^= zobrist_ep[pos.ep_square & 7];
-    const int rights = pos.castle_rights & castle_mask[from] & castle_mask[to];
-    return ~(key ^ zobrist_castle[pos.castle_rights] ^ zobrist_castle[rights]);
-}
-
 inline bool has_piece_besides_pawns(const Position& pos) {
     return (pos.colour_bb[pos.side] & ~(pos.type_bb[PAWN] | pos.type_bb[KING])) != 0;
 }

@@ -326,4 +326,32 @@ TEST(MakeMoveTest, EveryPseudoLegalMoveRoundTripsProperty) {
     }
 }
 
+// The table bucket fetched ahead of a move is the child's exactly when the move
+// is plain: not a castle, en passant or promotion, nor a double step that leaves
+// an en-passant square. The trees hold every kind, so a drift in any shared key
+// term shows up.
+TEST(MakeMoveTest, LikelyChildKeyIsMakeMovesKeyForEveryPlainMove) {
+    bool kinds_seen[8] = {};
+    for (const board_test::NamedFen& root : board_test::PERFT_POSITIONS) {
+        Position pos = position_of(root.fen);
+        int failures = 0;
+        board_test::walk_legal_tree(pos, 2, [&](const Position& node, const std::vector<Move>& path) {
+            Position work = node;
+            for (Move m : pseudo_legal_moves(node)) {
+                const uint64_t predicted = likely_child_key(node, m);
+                UndoInfo undo;
+                make_move(work, m, undo);
+                const bool plain =
+                    move_kind(m) == NORMAL || (move_kind(m) == DOUBLE_STEP && work.ep_square == NO_SQUARE);
+                kinds_seen[move_kind(m)] = true;
+                if (plain && predicted != work.key && failures++ < 3)
+                    ADD_FAILURE() << root.name << " after " << path_text(path) << ", move "
+                                  << board_test::move_text(m) << ": predicted " << predicted << ", made " << work.key;
+                unmake_move(work, m, undo);
+            }
+        });
+    }
+    for (int kind = NORMAL; kind <= PROMOTE_QUEEN; kind++) EXPECT_TRUE(kinds_seen[kind]) << "no move of kind " << kind;
+}
+
 }  // namespace
