@@ -145,8 +145,8 @@ void hash_clear() {
 }
 
 bool hash_probe(uint64_t key, int depth, int alpha, int beta, int ply, Move* move, int* score) {
-    HashEntry* bucket = hash_table + (key & uint64_t(uint32_t(hash_mask)));
-    for (int i = 0; i < 4; i++) {
+    HashEntry* bucket = hash_bucket(key);
+    for (int i = 0; i < HASH_BUCKET_SIZE; i++) {
         HashEntry& e = bucket[i];
         if (e.key != key) continue;
         hash_untouched = false;
@@ -169,10 +169,10 @@ bool hash_probe(uint64_t key, int depth, int alpha, int beta, int ply, Move* mov
 }
 
 void hash_store(uint64_t key, Move move, int score, int flags, int depth, int ply) {
-    HashEntry* bucket = hash_table + (key & uint64_t(uint32_t(hash_mask)));
+    HashEntry* bucket = hash_bucket(key);
     HashEntry* chosen = bucket;
     int best = -1;
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < HASH_BUCKET_SIZE; i++) {
         HashEntry& e = bucket[i];
         if (e.key == key) {
             chosen = &e;

@@ -38,5 +38,11 @@ void hash_clear();
 bool hash_probe(uint64_t key, int depth, int alpha, int beta, int ply, Move* move, int* score);
 void hash_store(uint64_t key, Move move, int score, int flags, int depth, int ply);
 
+constexpr int HASH_BUCKET_SIZE = 4;
+
+// The first of the bucket's entries that a key may occupy; hash_mask clears the
+// low bits, so every bucket starts a 64-byte line.
+inline HashEntry* hash_bucket(uint64_t key) { return hash_table + (key & uint64_t(uint32_t(hash_mask))); }
+
 // Starts loading the bucket of a position about to be searched.
-inline void hash_prefetch(uint64_t key) { __builtin_prefetch(hash_table + (key & uint64_t(uint32_t(hash_mask)))); }
+inline void hash_prefetch(uint64_t key) { __builtin_prefetch(hash_bucket(key)); }

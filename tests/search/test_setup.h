@@ -105,8 +105,8 @@ inline void restore_search_state() {
 
 // The entry of the table that holds key, or nullptr.
 inline const HashEntry* table_entry(uint64_t key) {
-    const HashEntry* bucket = hash_table + (key & uint64_t(uint32_t(hash_mask)));
-    for (int i = 0; i < 4; i++)
+    const HashEntry* bucket = hash_bucket(key);
+    for (int i = 0; i < HASH_BUCKET_SIZE; i++)
         if (bucket[i].key == key) return &bucket[i];
     return nullptr;
 }

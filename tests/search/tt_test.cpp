@@ -34,7 +34,7 @@ class HashTable : public ::testing::Test {
 
     // Keys that share KEY's bucket: they differ only above the index bits.
     static uint64_t bucket_key(int i) { return KEY + uint64_t(i) * uint64_t(uint32_t(hash_entry_count)); }
-    static const HashEntry* bucket() { return hash_table + (KEY & uint64_t(uint32_t(hash_mask))); }
+    static const HashEntry* bucket() { return hash_bucket(KEY); }
 };
 
 TEST_F(HashTable, SizeIsTheLargestPowerOfTwoNotAboveTheRequest) {
