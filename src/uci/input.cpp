@@ -32,6 +32,28 @@ const char* next_token(const char* text, char* word) {
     return text;
 }
 
+const char* join_words(const char* text, const char* stop, char* out, size_t size, bool* stopped) {
+    char word[WORD_SIZE];
+    size_t length = 0;
+    out[0] = 0;
+    *stopped = false;
+    for (;;) {
+        text = next_token(text, word);
+        if (!*word) break;
+        if (stop && std::strcmp(word, stop) == 0) {
+            *stopped = true;
+            break;
+        }
+        const size_t n = std::strlen(word);
+        if (length + n + 2 > size) continue;
+        if (length) out[length++] = ' ';
+        std::memcpy(out + length, word, n);
+        length += n;
+        out[length] = 0;
+    }
+    return text;
+}
+
 int32_t parse_int(const char* text) {
     while (*text == ' ' || (*text >= '\t' && *text <= '\r')) text++;
     bool negative = false;

@@ -85,29 +85,18 @@ void position_command(Position& pos, const char* rest) {
     char word[WORD_SIZE];
 
     rest = next_token(rest, word);
-    bool accepted;
+    bool accepted, has_moves;
     if (std::strcmp(word, "fen") == 0) {
-        size_t length = 0;
-        fen[0] = 0;
-        for (;;) {
-            rest = next_token(rest, word);
-            if (!*word || std::strcmp(word, "moves") == 0) break;
-            const size_t n = std::strlen(word);
-            if (length + n + 2 > sizeof fen) break;
-            std::memcpy(fen + length, word, n);
-            length += n;
-            fen[length++] = ' ';
-            fen[length] = 0;
-        }
+        rest = join_words(rest, "moves", fen, sizeof fen, &has_moves);
         accepted = set_position(scratch, fen);
     } else {
         rest = next_token(rest, word);
+        has_moves = std::strcmp(word, "moves") == 0;
         accepted = set_position(scratch, START_FEN);
     }
     // A side that is not to move but stands in check would let the search take its king.
     if (!accepted || mover_left_in_check(scratch)) return;
     pos = scratch;
 
-    if (std::strcmp(word, "moves") != 0) return;
-    play_move_list(pos, rest);
+    if (has_moves) play_move_list(pos, rest);
 }
