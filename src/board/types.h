@@ -95,8 +95,12 @@ constexpr DebruijnTable make_debruijn_table() {
 constexpr DebruijnTable debruijn_index = make_debruijn_table();
 
 inline int first_bit(Bitboard b) {
-#if defined(__GNUC__)
+#if defined(__GNUC__) && UINTPTR_MAX > 0xFFFFFFFFu
     return __builtin_ctzll(b);
+#elif defined(__GNUC__)
+    // With 32-bit registers the 64-bit builtin is a library call; halves are not.
+    const uint32_t low = uint32_t(b);
+    return low ? __builtin_ctz(low) : 32 + __builtin_ctz(uint32_t(b >> 32));
 #else
     return debruijn_index.index[((b & (0 - b)) * DEBRUIJN) >> 58];
 #endif

@@ -30,7 +30,7 @@ ipn)
     # clone and recursion suffixes, in instructions per node.
     awk -v n="$nodes" '/^ *[0-9,]+ \([ 0-9.]+%\)  / && !/PROGRAM TOTALS/ {
             cost = $1; gsub(",", "", cost)
-            fn = $0; sub(/^[^)]*%\)  [^:]*:/, "", fn); sub(/\(.*/, "", fn); sub(/ \[.*/, "", fn)
+            fn = $0; sub(/^[^)]*%\)  [^:]*:/, "", fn); sub(/^\(anonymous namespace\)::/, "", fn); sub(/\(.*/, "", fn); sub(/ \[.*/, "", fn)
             total[fn] += cost
         } END {for (f in total) printf "%8.1f  %s\n", total[f] / n, f}' "$out/profile.$name.d$depth.txt" |
         awk '$1 >= 0.1' | sort -rn >"$out/functions.$name.d$depth.txt"
