@@ -1,33 +1,31 @@
 #include "movegen/picker.h"
 
-bool is_good_capture(const Position& pos, Move m) {
-    const int victim = piece_type_of(pos.board[move_to(m)]);
-    const int mover = piece_type_of(pos.board[move_from(m)]);
-    if (piece_value[victim] >= piece_value[mover]) return true;
-    if (move_kind(m) == EN_PASSANT) return true;
-    // A defender worth d takes back, so the exchange is worth at most
-    // victim - mover + d: below zero when a pawn defends, the mover being dearer
-    // than the victim by more than a pawn here.
-    const int them = pos.side ^ 1, to = move_to(m);
-    const int loss = piece_value[mover] - piece_value[victim];
-    if (pawn_attacks[pos.side][to] & pieces(pos, them, PAWN)) return false;
-    if (loss > piece_value[KNIGHT] && (knight_attacks[to] & pieces(pos, them, KNIGHT))) return false;
-    return static_exchange(pos, move_from(m), move_to(m)) >= 0;
-}
+namespace {
 
-// Swap-list evaluation of the exchange on `to`; pins and checks are ignored.
-int static_exchange(const Position& pos, int from, int to) {
-    int gain[32];
-    gain[0] = piece_value[piece_type_of(pos.board[to])];
-
-    Bitboard occ = occupancy(pos) ^ square_bb(from);
+// Every piece of either colour that attacks `to` through the occupancy occ.
+inline Bitboard attackers_to(const Position& pos, int to, Bitboard occ) {
     const Bitboard diagonal = pos.type_bb[BISHOP] | pos.type_bb[QUEEN];
     const Bitboard straight = pos.type_bb[ROOK] | pos.type_bb[QUEEN];
-    Bitboard attackers = (pawn_attacks[BLACK][to] & pieces(pos, WHITE, PAWN)) |
-                         (pawn_attacks[WHITE][to] & pieces(pos, BLACK, PAWN)) |
-                         (knight_attacks[to] & pos.type_bb[KNIGHT]) | (king_attacks[to] & pos.type_bb[KING]) |
-                         (bishop_attacks(to, occ) & diagonal) | (rook_attacks(to, occ) & straight);
-    attackers &= occ;
+    const Bitboard attackers = (pawn_attacks[BLACK][to] & pieces(pos, WHITE, PAWN)) |
+                               (pawn_attacks[WHITE][to] & pieces(pos, BLACK, PAWN)) |
+                               (knight_attacks[to] & pos.type_bb[KNIGHT]) | (king_attacks[to] & pos.type_bb[KING]) |
+                               (bishop_attacks(to, occ) & diagonal) | (rook_attacks(to, occ) & straight);
+    return attackers & occ;
+}
+
+// The cheapest piece type in a non-empty set.
+inline int cheapest_type(const Position& pos, Bitboard set) {
+    int t = PAWN;
+    while (!(set & pos.type_bb[t])) t++;
+    return t;
+}
+
+// The swap list once the piece on `from` has taken: occ and attackers without it.
+int exchange_after_capture(const Position& pos, int from, int to, Bitboard occ, Bitboard attackers) {
+    int gain[32];
+    gain[0] = piece_value[piece_type_of(pos.board[to])];
+    const Bitboard diagonal = pos.type_bb[BISHOP] | pos.type_bb[QUEEN];
+    const Bitboard straight = pos.type_bb[ROOK] | pos.type_bb[QUEEN];
 
     int on_square = piece_type_of(pos.board[from]);
     int side = pos.side ^ 1;
@@ -38,14 +36,9 @@ int static_exchange(const Position& pos, int from, int to) {
             break;
         }
         gain[n] = piece_value[on_square] - gain[n - 1];
-        for (int t = PAWN; t <= KING; t++) {
-            Bitboard candidates = attackers & pos.colour_bb[side] & pos.type_bb[t];
-            if (candidates) {
-                occ ^= square_bb(first_bit(candidates));
-                on_square = t;
-                break;
-            }
-        }
+        const Bitboard own = attackers & pos.colour_bb[side];
+        on_square = cheapest_type(pos, own);
+        occ ^= square_bb(first_bit(own & pos.type_bb[on_square]));
         // Only the line the capturer left can open: a knight stands on none.
         if (on_square == PAWN || on_square == BISHOP || on_square >= QUEEN)
             attackers |= bishop_attacks(to, occ) & diagonal;
@@ -57,4 +50,35 @@ int static_exchange(const Position& pos, int from, int to) {
 
     for (int k = n - 2; k >= 0; k--) gain[k] = -(-gain[k] > gain[k + 1] ? -gain[k] : gain[k + 1]);
     return gain[0];
+}
+
+}  // namespace
+
+bool is_good_capture(const Position& pos, Move m) {
+    const int victim = piece_type_of(pos.board[move_to(m)]);
+    const int mover = piece_type_of(pos.board[move_from(m)]);
+    if (piece_value[victim] >= piece_value[mover]) return true;
+    if (move_kind(m) == EN_PASSANT) return true;
+    // A defender worth d takes back, so the exchange is worth at most
+    // victim - mover + d: below zero when a pawn defends, the mover being dearer
+    // than the victim by more than a pawn here.
+    const int them = pos.side ^ 1, from = move_from(m), to = move_to(m);
+    const int loss = piece_value[mover] - piece_value[victim];
+    if (pawn_attacks[pos.side][to] & pieces(pos, them, PAWN)) return false;
+    if (loss > piece_value[KNIGHT] && (knight_attacks[to] & pieces(pos, them, KNIGHT))) return false;
+    const Bitboard occ = occupancy(pos) ^ square_bb(from);
+    const Bitboard attackers = attackers_to(pos, to, occ);
+    const Bitboard defenders = attackers & pos.colour_bb[them];
+    if (!defenders) return true;
+    // The same bound for the cheapest defender of any kind but the king, which
+    // cannot take back while another piece attacks.
+    const int cheapest = cheapest_type(pos, defenders);
+    if (cheapest != KING && loss > piece_value[cheapest]) return false;
+    return exchange_after_capture(pos, from, to, occ, attackers) >= 0;
+}
+
+// Swap-list evaluation of the exchange on `to`; pins and checks are ignored.
+int static_exchange(const Position& pos, int from, int to) {
+    const Bitboard occ = occupancy(pos) ^ square_bb(from);
+    return exchange_after_capture(pos, from, to, occ, attackers_to(pos, to, occ));
 }
