@@ -4,18 +4,11 @@
 #include "search/search.h"
 #include "uci/control.h"
 
-int quiescence(Position& pos, int ply, int alpha, int beta, Move* pv) {
-    // 1-2. Count, poll, abort.
-    if (enter_node()) return 0;
-    // 3. Empty line.
-    pv[0] = 0;
-    // 4. Repetition, at every ply.
-    if (pos.reversible_count >= 4 && is_repetition(pos)) return 0;
-    // 5. Ply limit.
-    if (ply >= PLY_LIMIT) return evaluate(pos);
-    // 6. Stand pat.
-    const int stand = evaluate(pos);
-    if (stand >= beta) return stand;
+namespace {
+
+// Steps 7-8, apart so that the many nodes that stand pat never set up the
+// frame the move loop needs.
+[[gnu::noinline]] int search_captures(Position& pos, int ply, int alpha, int beta, Move* pv, int stand) {
     if (stand > alpha) alpha = stand;
     int best = stand;
 
@@ -44,4 +37,21 @@ int quiescence(Position& pos, int ply, int alpha, int beta, Move* pv) {
     }
     // 8.
     return best;
+}
+
+}  // namespace
+
+int quiescence(Position& pos, int ply, int alpha, int beta, Move* pv) {
+    // 1-2. Count, poll, abort.
+    if (enter_node()) return 0;
+    // 3. Empty line.
+    pv[0] = 0;
+    // 4. Repetition, at every ply.
+    if (pos.reversible_count >= 4 && is_repetition(pos)) return 0;
+    // 5. Ply limit.
+    if (ply >= PLY_LIMIT) return evaluate(pos);
+    // 6. Stand pat.
+    const int stand = evaluate(pos);
+    if (stand >= beta) return stand;
+    return search_captures(pos, ply, alpha, beta, pv, stand);
 }
