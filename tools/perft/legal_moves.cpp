@@ -14,29 +14,37 @@ constexpr Bitboard RANK_6_SQUARES = RANK_1_SQUARES << 40;
 constexpr Bitboard RANK_8_SQUARES = RANK_1_SQUARES << 56;
 constexpr int PROMOTION_CHOICES = 4;
 
-// Squares strictly between two squares that share a rank, file or diagonal;
-// empty for any other pair.
-struct BetweenTable {
-    Bitboard squares[64][64];
+// The lines out of each square: the squares strictly between two squares that
+// share a rank, file or diagonal (empty for any other pair), and every square a
+// rook or a bishop on the square reaches on an empty board.
+struct LineTable {
+    Bitboard between[64][64];
+    Bitboard straight_rays[64];
+    Bitboard diagonal_rays[64];
 };
 
-constexpr BetweenTable make_between_table() {
-    BetweenTable t{};
+constexpr LineTable make_line_table() {
+    LineTable t{};
     for (int a = 0; a < 64; a++) {
         for (int b = 0; b < 64; b++) {
             const int file_step = square_file(b) - square_file(a), rank_step = square_rank(b) - square_rank(a);
             const int file_distance = file_step < 0 ? -file_step : file_step;
             const int rank_distance = rank_step < 0 ? -rank_step : rank_step;
-            if (a == b || (file_step != 0 && rank_step != 0 && file_distance != rank_distance)) continue;
-            const int step = (rank_step > 0) - (rank_step < 0);
-            const int offset = step * 8 + (file_step > 0) - (file_step < 0);
-            for (int s = a + offset; s != b; s += offset) t.squares[a][b] |= square_bb(s);
+            if (a == b) continue;
+            if (file_step == 0 || rank_step == 0)
+                t.straight_rays[a] |= square_bb(b);
+            else if (file_distance == rank_distance)
+                t.diagonal_rays[a] |= square_bb(b);
+            else
+                continue;
+            const int offset = 8 * ((rank_step > 0) - (rank_step < 0)) + (file_step > 0) - (file_step < 0);
+            for (int s = a + offset; s != b; s += offset) t.between[a][b] |= square_bb(s);
         }
     }
     return t;
 }
 
-constexpr BetweenTable between = make_between_table();
+constexpr LineTable lines = make_line_table();
 
 // Pawn geometry of the side to move: one step forward, the captures toward the
 // a-file and toward the h-file, and how far each moves a pawn (to = from + offset).
@@ -159,6 +167,21 @@ inline bool en_passant_is_legal(const Position& pos, int from, int to) {
     return (attackers & enemy) == 0;
 }
 
+// Whether an enemy slider attacks s through the occupancy occ; a line is looked
+// up only when an enemy slider of its kind stands somewhere on it.
+inline bool slider_attacks(int s, Bitboard occ, Bitboard straight, Bitboard diagonal) {
+    if ((lines.straight_rays[s] & straight) && (rook_attacks(s, occ) & straight)) return true;
+    return (lines.diagonal_rays[s] & diagonal) && (bishop_attacks(s, occ) & diagonal);
+}
+
+// Whether the enemy attacks s through the occupancy occ.
+template <int US>
+inline bool square_is_attacked(const Position& pos, int s, Bitboard occ, Bitboard straight, Bitboard diagonal) {
+    const Bitboard leapers = (pawn_attacks[US][s] & pos.type_bb[PAWN]) | (knight_attacks[s] & pos.type_bb[KNIGHT]) |
+                             (king_attacks[s] & pos.type_bb[KING]);
+    return (leapers & pos.colour_bb[US ^ 1]) || slider_attacks(s, occ, straight, diagonal);
+}
+
 template <int US, class Sink>
 void generate(const Position& pos, Sink& out) {
     constexpr int THEM = US ^ 1;
@@ -167,31 +190,33 @@ void generate(const Position& pos, Sink& out) {
     const Bitboard occ = own | enemy, empty = ~occ;
     assert(!is_attacked(pos, pos.king_square[THEM], US));
 
-    // Enemy sliders with a clear line to the king but for our own pieces: with
-    // none of ours between they give check, with one of ours they pin it.
+    // Enemy sliders on a line through the king: with nothing between they give
+    // check, with one piece of ours between they pin it.
     const Bitboard straight = enemy & (pos.type_bb[ROOK] | pos.type_bb[QUEEN]);
     const Bitboard diagonal = enemy & (pos.type_bb[BISHOP] | pos.type_bb[QUEEN]);
     Bitboard checking = enemy & ((pawn_attacks[US][k] & pos.type_bb[PAWN]) | (knight_attacks[k] & pos.type_bb[KNIGHT]));
     Bitboard pinned = 0;
     Pin pins[KING_LINES];
     int pin_count = 0;
-    Bitboard snipers = (rook_attacks(k, enemy) & straight) | (bishop_attacks(k, enemy) & diagonal);
+    Bitboard snipers = (lines.straight_rays[k] & straight) | (lines.diagonal_rays[k] & diagonal);
     for (; snipers; snipers = clear_lowest_bit(snipers)) {
         const int sniper = first_bit(snipers);
-        const Bitboard blockers = between.squares[k][sniper] & occ;
+        const Bitboard blockers = lines.between[k][sniper] & occ;
         if (!blockers) {
             checking |= square_bb(sniper);
-        } else if (!clear_lowest_bit(blockers)) {
+        } else if (!clear_lowest_bit(blockers) && (blockers & own)) {
             pinned |= blockers;
-            pins[pin_count++] = {first_bit(blockers), between.squares[k][sniper] | square_bb(sniper)};
+            pins[pin_count++] = {first_bit(blockers), lines.between[k][sniper] | square_bb(sniper)};
         }
     }
 
     // The king steps onto any square, taken or empty, that the enemy would not
     // attack once the king has left its own square.
+    const Bitboard occ_without_king = occ ^ square_bb(k);
     for (Bitboard b = king_attacks[k] & ~own; b; b = clear_lowest_bit(b)) {
         const int to = first_bit(b);
-        if (!king_step_is_attacked(pos, k, to)) add_move(out, make_move_code(k, to, NORMAL));
+        if (!square_is_attacked<US>(pos, to, occ_without_king, straight, diagonal))
+            add_move(out, make_move_code(k, to, NORMAL));
     }
     if (checking && clear_lowest_bit(checking)) return;  // in double check only the king moves
 
@@ -200,12 +225,13 @@ void generate(const Position& pos, Sink& out) {
     // piece cannot help at all.
     Bitboard allowed = ~own;
     if (checking) {
-        allowed = checking | between.squares[k][first_bit(checking)];
+        allowed = checking | lines.between[k][first_bit(checking)];
     } else {
         for (int i = 0; i < pin_count; i++) add_pinned_moves<US>(out, pos, pins[i].square, pins[i].ray, occ);
         for (const LegalCastle& castle : CASTLES[US]) {
             if ((pos.castle_rights & castle.right) && !(occ & castle.must_be_empty) &&
-                !is_attacked(pos, castle.crossed, THEM) && !is_attacked(pos, castle.king_to, THEM))
+                !square_is_attacked<US>(pos, castle.crossed, occ, straight, diagonal) &&
+                !square_is_attacked<US>(pos, castle.king_to, occ, straight, diagonal))
                 add_move(out, make_move_code(KING_HOME[US], castle.king_to, CASTLE));
         }
     }
