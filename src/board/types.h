@@ -122,8 +122,18 @@ constexpr int popcount_portable(Bitboard b) {
 inline int popcount(Bitboard b) {
 #if defined(__POPCNT__) || defined(__aarch64__)
     return __builtin_popcountll(b);
-#else
+#elif UINTPTR_MAX > 0xFFFFFFFFu
     return popcount_portable(b);
+#else
+    // With 32-bit registers each 64-bit step costs two or three; the halves are
+    // counted apart and their byte sums (at most 16 each) added before one multiply.
+    uint32_t low = uint32_t(b), high = uint32_t(b >> 32);
+    low -= (low >> 1) & 0x55555555u;
+    high -= (high >> 1) & 0x55555555u;
+    low = (low & 0x33333333u) + ((low >> 2) & 0x33333333u);
+    high = (high & 0x33333333u) + ((high >> 2) & 0x33333333u);
+    const uint32_t bytes = ((low + (low >> 4)) & 0x0F0F0F0Fu) + ((high + (high >> 4)) & 0x0F0F0F0Fu);
+    return int((bytes * 0x01010101u) >> 24);
 #endif
 }
 
