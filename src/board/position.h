@@ -82,63 +82,6 @@ inline bool mover_left_in_check(const Position& pos) {
     return is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side);
 }
 
-// The pieces of the side not to move that attack the king of the side to move.
-inline Bitboard checkers(const Position& pos) {
-    const int us = pos.side, k = pos.king_square[us];
-    const Bitboard occ = occupancy(pos);
-    const Bitboard attackers = (pawn_attacks[us][k] & pos.type_bb[PAWN]) | (knight_attacks[k] & pos.type_bb[KNIGHT]) |
-                               (bishop_attacks(k, occ) & (pos.type_bb[BISHOP] | pos.type_bb[QUEEN])) |
-                               (rook_attacks(k, occ) & (pos.type_bb[ROOK] | pos.type_bb[QUEEN])) |
-                               (king_attacks[k] & pos.type_bb[KING]);
-    return attackers & pos.colour_bb[us ^ 1];
-}
-
 inline bool in_check(const Position& pos) { return is_attacked(pos, pos.king_square[pos.side], pos.side ^ 1); }
-
-// The squares a move other than the king's must land on to answer a check: all
-// of them out of check, none in double check, else the checker's square and
-// those between it and the king. Moves elsewhere cannot be legal.
-inline Bitboard evasion_squares(const Position& pos, Bitboard checking) {
-    if (!checking) return ~Bitboard(0);
-    if (clear_lowest_bit(checking)) return 0;
-    const int k = pos.king_square[pos.side], c = first_bit(checking);
-    const Bitboard occ = occupancy(pos);
-    // Along the line they share, the squares both see are those between.
-    const Bitboard diag = diag_attacks[k][diag_index(k, occ)];
-    if (diag & checking) return checking | (diag & diag_attacks[c][diag_index(c, occ)]);
-    const Bitboard antidiag = antidiag_attacks[k][antidiag_index(k, occ)];
-    if (antidiag & checking) return checking | (antidiag & antidiag_attacks[c][antidiag_index(c, occ)]);
-    const Bitboard rank = rank_attacks[k][rank_index(k, occ)];
-    if (rank & checking) return checking | (rank & rank_attacks[c][rank_index(c, occ)]);
-    const Bitboard file = file_attacks[k][file_index(k, occ)];
-    if (file & checking) return checking | (file & file_attacks[c][file_index(c, occ)]);
-    return checking;
-}
-
-// Out of check, a move other than the king's or en passant can expose the king
-// only along a line through the square it leaves; true when there is none.
-inline bool cannot_expose_king(const Position& pos, Move m, Bitboard checking) {
-    const int from = move_from(m), k = pos.king_square[pos.side];
-    return !checking && from != k && move_kind(m) != EN_PASSANT && !(queen_rays[k] & square_bb(from));
-}
-
-// in_check just after m was made, in a position where the side that moved had
-// not been attacking the other king: that king can then be attacked only from
-// where the piece landed or along a line through the square it left, unless the
-// move also moved a rook or took a pawn from elsewhere.
-inline bool in_check_after(const Position& pos, Move m) {
-    const int k = pos.king_square[pos.side], kind = move_kind(m);
-    const Bitboard reach = queen_rays[k] | knight_attacks[k];
-    if (kind != CASTLE && kind != EN_PASSANT && !(reach & (square_bb(move_from(m)) | square_bb(move_to(m)))))
-        return false;
-    return in_check(pos);
-}
-
-// Whether the king, stepping from `from` to `to` (no castling), would stand
-// attacked there: the legality test after the step, made before it.
-inline bool king_step_is_attacked(const Position& pos, int from, int to) {
-    const Bitboard occ = (occupancy(pos) ^ square_bb(from)) | square_bb(to);
-    return is_attacked_through(pos, to, pos.side ^ 1, occ);
-}
 
 Bitboard attacks_from(const Position& pos, int s);

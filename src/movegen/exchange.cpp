@@ -1,4 +1,4 @@
-#include "movegen/picker.h"
+#include "movegen/exchange.h"
 
 namespace {
 

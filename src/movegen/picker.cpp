@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "movegen/exchange.h"
 #include "movegen/movegen.h"
 
 int32_t history[12][64];

@@ -44,9 +44,6 @@ Move select_move(MovePicker& mp);
 // its final order.
 void begin_selection(MovePicker& mp);
 
-bool is_good_capture(const Position& pos, Move m);
-int static_exchange(const Position& pos, int from, int to);
-
 // Ordering score of a move from generate_captures.
 inline int capture_score(const Position& pos, Move m) {
     int victim = pos.board[move_to(m)];

@@ -4,6 +4,7 @@
 
 #include "board/make_move.h"
 #include "eval/eval.h"
+#include "movegen/legality.h"
 #include "movegen/picker.h"
 #include "search/tt.h"
 #include "uci/control.h"

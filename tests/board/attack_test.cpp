@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board_helpers.h"
+#include "movegen/legality.h"
 
 namespace {
 

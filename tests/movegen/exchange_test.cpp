@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "../board/board_helpers.h"
+#include "movegen/exchange.h"
 #include "movegen/movegen.h"
-#include "movegen/picker.h"
 
 namespace {
 

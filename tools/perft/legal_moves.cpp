@@ -2,6 +2,7 @@
 // found first, so that no move has to be made to learn whether it is legal.
 #include <cassert>
 
+#include "movegen/legality.h"
 #include "perft/bulk_perft.h"
 
 namespace {

@@ -1,0 +1,13 @@
+// Static exchange evaluation: whether a capture keeps its material once every
+// recapture on the square is played out.
+#pragma once
+
+#include "board/position.h"
+
+// True when the capture m loses no material, by the shortcuts first and the
+// full exchange only when they cannot tell.
+bool is_good_capture(const Position& pos, Move m);
+
+// Material the side to move wins by taking on `to` with the piece on `from` and
+// then recapturing with the cheapest piece each turn; pins and checks are ignored.
+int static_exchange(const Position& pos, int from, int to);
