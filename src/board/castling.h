@@ -23,6 +23,9 @@ constexpr Castle CASTLES[4] = {
     {BLACK, BLACK_QUEEN_SIDE, 'q', E8, C8, A8, D8, square_bb(B8) | square_bb(C8) | square_bb(D8), {E8, D8}},
 };
 
+// A king that moves two files castles.
+constexpr int CASTLING_KING_STEP = 2;
+
 enum CastleSide : int { KING_SIDE = 0, QUEEN_SIDE = 1 };
 
 constexpr int castle_index(int colour, int side) { return 2 * colour + side; }

@@ -73,9 +73,9 @@ int consistent_castle_rights(const Position& pos, int rights) {
 // and where a pawn of the side to move can capture onto it.
 bool ep_square_is_consistent(const Position& pos, int s) {
     int us = pos.side, them = us ^ 1;
-    if (square_rank(s) != (us == WHITE ? 5 : 2)) return false;
-    int behind = us == WHITE ? s + 8 : s - 8;  // where the pawn started
-    int pawn = us == WHITE ? s - 8 : s + 8;    // where it stands now
+    if (square_rank(s) != (us == WHITE ? RANK_6 : RANK_3)) return false;
+    int behind = us == WHITE ? s + PAWN_STEP : s - PAWN_STEP;  // where the pawn started
+    int pawn = en_passant_pair(s);                             // where it stands now
     if (pos.board[s] != EMPTY || pos.board[behind] != EMPTY) return false;
     if (pos.board[pawn] != make_piece(PAWN, them)) return false;
     return (pawn_attacks[them][s] & pieces(pos, us, PAWN)) != 0;

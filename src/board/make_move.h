@@ -82,17 +82,17 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
             break;
         }
         case EN_PASSANT: {
-            const int cap = to ^ 8;
+            const int cap = en_passant_pair(to);
             pos.board[cap] = EMPTY;
             key ^= zobrist_piece[make_piece(PAWN, opponent)][cap];
             pos.colour_bb[opponent] ^= square_bb(cap);
             pos.type_bb[PAWN] ^= square_bb(cap);
-            pos.material[opponent] -= 100;
+            pos.material[opponent] -= piece_value[PAWN];
             pos.pst_sum[opponent] -= pst[PAWN][cap];
             break;
         }
         case DOUBLE_STEP: {
-            const int passed = to ^ 8;
+            const int passed = en_passant_pair(to);
             if (pawn_attacks[side][passed] & pos.colour_bb[opponent] & pos.type_bb[PAWN]) {
                 pos.ep_square = passed;
                 key ^= zobrist_ep[square_file(passed)];
@@ -100,12 +100,12 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
             break;
         }
         default: {
-            const int t = kind - 3;
+            const int t = promotion_type(m);
             pos.board[to] = make_piece(t, side);
             key ^= zobrist_piece[make_piece(PAWN, side)][to] ^ zobrist_piece[make_piece(t, side)][to];
             pos.type_bb[PAWN] ^= square_bb(to);
             pos.type_bb[t] ^= square_bb(to);
-            pos.material[side] += piece_value[t] - 100;
+            pos.material[side] += piece_value[t] - piece_value[PAWN];
             pos.pst_sum[side] += pst[t][to] - pst[PAWN][to];
             break;
         }
@@ -158,11 +158,11 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
             break;
         }
         case EN_PASSANT: {
-            const int cap = to ^ 8;
+            const int cap = en_passant_pair(to);
             pos.board[cap] = make_piece(PAWN, opponent);
             pos.colour_bb[opponent] ^= square_bb(cap);
             pos.type_bb[PAWN] ^= square_bb(cap);
-            pos.material[opponent] += 100;
+            pos.material[opponent] += piece_value[PAWN];
             pos.pst_sum[opponent] += pst[PAWN][cap];
             break;
         }
@@ -170,7 +170,7 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
             pos.board[from] = make_piece(PAWN, mover_colour);
             pos.type_bb[PAWN] ^= square_bb(from);
             pos.type_bb[t] ^= square_bb(from);
-            pos.material[mover_colour] += 100 - piece_value[t];
+            pos.material[mover_colour] += piece_value[PAWN] - piece_value[t];
             pos.pst_sum[mover_colour] += pst[PAWN][from] - pst[t][from];
             break;
         }

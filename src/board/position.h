@@ -8,7 +8,7 @@
 // Game moves kept for the repetition test plus the search's plies; the position
 // command keeps at most KEY_HISTORY_GAME_LIMIT so a full-depth search still fits.
 constexpr int KEY_HISTORY_SIZE = 256;
-constexpr int MAX_PLY = 64;
+constexpr int MAX_PLY = 64;  // plies 0 to MAX_PLY - 1: the deepest a search line reaches
 constexpr int KEY_HISTORY_GAME_LIMIT = KEY_HISTORY_SIZE - MAX_PLY;
 
 // A colour never holds more pieces than this, which bounds every move list.
@@ -22,7 +22,7 @@ struct Position {
     int material[2];
     int pst_sum[2];
     int side;
-    int castle_rights;  // 1 white king side, 2 white queen side, 4 black king side, 8 black queen side
+    int castle_rights;  // CastleRight bits
     int ep_square;
     int reversible_count;
     int key_count;

@@ -27,6 +27,9 @@ uint64_t zobrist_state = 1;
 
 namespace {
 
+constexpr Bitboard A1_H8_DIAGONAL = 0x8040201008040201ULL;
+constexpr Bitboard H1_A8_DIAGONAL = 0x0102040810204080ULL;
+
 int to_0x88(int s) { return square_rank(s) * 16 + square_file(s); }
 int from_0x88(int i) { return (i & 7) | ((i & 0x78) >> 1); }
 
@@ -70,9 +73,8 @@ uint64_t next_zobrist() {
 void init_tables() {
     for (int s = 0; s < 64; s++) {
         int f = square_file(s), r = square_rank(s);
-        diag_mask[s] = f > r ? 0x8040201008040201ULL >> (8 * (f - r)) : 0x8040201008040201ULL << (8 * (r - f));
-        antidiag_mask[s] =
-            f + r > 7 ? 0x0102040810204080ULL << (8 * (f + r - 7)) : 0x0102040810204080ULL >> (8 * (7 - f - r));
+        diag_mask[s] = f > r ? A1_H8_DIAGONAL >> (8 * (f - r)) : A1_H8_DIAGONAL << (8 * (r - f));
+        antidiag_mask[s] = f + r > 7 ? H1_A8_DIAGONAL << (8 * (f + r - 7)) : H1_A8_DIAGONAL >> (8 * (7 - f - r));
     }
 
     fill_slider_table(rank_attacks, 1, false);

@@ -34,14 +34,21 @@ constexpr int centre_bonus[8] = {0, 2, 4, 5, 5, 4, 2, 0};
 
 void init_tables();
 
-// The 6-bit occupancy index of each line through s.
-inline int diag_index(int s, Bitboard occ) { return int(((occ & diag_mask[s]) * 0x0202020202020202ULL) >> 58); }
+// The 6-bit occupancy index of each line through s. A diagonal's squares lie in
+// distinct files, so one multiplication stacks files b to g in the top six bits;
+// a file's squares are gathered the same way after turning it into a rank.
+constexpr uint64_t DIAGONAL_GATHER = 0x0202020202020202ULL;
+constexpr uint64_t FILE_GATHER = 0x0204081020408000ULL;
+constexpr int INDEX_SHIFT = 64 - 6;
+constexpr int INNER_SQUARES = 63;
+
+inline int diag_index(int s, Bitboard occ) { return int(((occ & diag_mask[s]) * DIAGONAL_GATHER) >> INDEX_SHIFT); }
 inline int antidiag_index(int s, Bitboard occ) {
-    return int(((occ & antidiag_mask[s]) * 0x0202020202020202ULL) >> 58);
+    return int(((occ & antidiag_mask[s]) * DIAGONAL_GATHER) >> INDEX_SHIFT);
 }
-inline int rank_index(int s, Bitboard occ) { return int((occ >> (8 * square_rank(s) + 1)) & 63); }
+inline int rank_index(int s, Bitboard occ) { return int((occ >> (8 * square_rank(s) + 1)) & INNER_SQUARES); }
 inline int file_index(int s, Bitboard occ) {
-    return int((((occ >> square_file(s)) & 0x0101010101010101ULL) * 0x0204081020408000ULL) >> 58);
+    return int((((occ >> square_file(s)) & FILE_A_BB) * FILE_GATHER) >> INDEX_SHIFT);
 }
 
 inline Bitboard bishop_attacks(int s, Bitboard occ) {

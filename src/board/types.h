@@ -65,6 +65,13 @@ constexpr int PROMOTION_BIT = 1 << 14;
 
 constexpr int32_t piece_value[7] = {100, 325, 325, 500, 1000, 0, 0};
 
+// Scores are centipawns for the side to move. Every evaluation lies within
+// MATE_BOUND of zero; beyond it a score is a mate, MATE_SCORE - p for mating
+// p plies from the root and p - MATE_SCORE for being mated.
+constexpr int INFINITE_SCORE = 32767;  // above every score, the largest a table entry holds
+constexpr int MATE_SCORE = 32000;
+constexpr int MATE_BOUND = 29999;
+
 constexpr int square_file(int s) { return s & 7; }
 constexpr int square_rank(int s) { return s >> 3; }
 constexpr Bitboard square_bb(int s) { return Bitboard(1) << s; }
@@ -78,6 +85,21 @@ constexpr int move_to(Move m) { return (m >> 6) & 63; }
 constexpr int move_kind(Move m) { return m >> 12; }
 constexpr bool is_promotion(Move m) { return (m & PROMOTION_BIT) != 0; }
 constexpr Move make_move_code(int from, int to, int kind) { return from | (to << 6) | (kind << 12); }
+
+// The piece type a promotion makes, and the promotion kind that makes a type.
+constexpr int promotion_type(Move m) { return move_kind(m) - PROMOTE_KNIGHT + KNIGHT; }
+constexpr int promotion_kind(int type) { return type - KNIGHT + PROMOTE_KNIGHT; }
+
+// The promotion a move text's letter names ("e7e8q"), NORMAL for any other character.
+constexpr int promotion_kind_of_letter(char c) {
+    for (int type = KNIGHT; type <= QUEEN; type++)
+        if (c == PIECE_LETTERS[make_piece(type, BLACK)]) return promotion_kind(type);
+    return NORMAL;
+}
+
+// The en-passant square of a pawn that has just stepped two ranks to s, or, given
+// an en-passant square, where that pawn stands: each is the other one rank over.
+constexpr int en_passant_pair(int s) { return s ^ PAWN_STEP; }
 
 // Index of the lowest set bit, by the De Bruijn multiplication; b must not be 0.
 constexpr uint64_t DEBRUIJN = 0x0218A392CD3D5DBFULL;

@@ -34,9 +34,8 @@ int mobility(const Position& pos, int colour) {
 
 namespace {
 
-constexpr Bitboard FILE_A_BB = 0x0101010101010101ULL;
 constexpr Bitboard NOT_FILE_A_BB = ~FILE_A_BB;
-constexpr Bitboard NOT_FILE_H_BB = ~(FILE_A_BB << 7);
+constexpr Bitboard NOT_FILE_H_BB = ~FILE_H_BB;
 
 inline Bitboard fill_up(Bitboard b) {
     b |= b << 8;

@@ -3,7 +3,7 @@
 
 #include "board/position.h"
 
-constexpr int EVAL_LIMIT = 29999;
+constexpr int EVAL_LIMIT = MATE_BOUND;  // no evaluation reads as a mate
 
 int evaluate(const Position& pos);
 int mobility(const Position& pos, int colour);

@@ -32,7 +32,8 @@ int exchange_after_capture(const Position& pos, int from, int to, Bitboard occ, 
     int n = 1;
     while (attackers & pos.colour_bb[side]) {
         if (on_square == KING) {
-            gain[n++] = 32767;
+            // Taking the king outweighs any material.
+            gain[n++] = INFINITE_SCORE;
             break;
         }
         gain[n] = piece_value[on_square] - gain[n - 1];

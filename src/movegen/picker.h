@@ -45,9 +45,12 @@ Move select_move(MovePicker& mp);
 void begin_selection(MovePicker& mp);
 
 // Ordering score of a move from generate_captures.
+// Most valuable victim first, then least valuable attacker, from 0 for a king
+// taking a pawn; promotions without a capture below them all, the queen first;
+// en passant as a pawn taking a pawn.
 inline int capture_score(const Position& pos, Move m) {
-    int victim = pos.board[move_to(m)];
-    if (victim != EMPTY) return 6 * piece_type_of(victim) - piece_type_of(pos.board[move_from(m)]) + 5;
-    if (is_promotion(m)) return move_kind(m) - 8;
-    return 5;
+    const int victim = pos.board[move_to(m)];
+    if (victim != EMPTY) return NO_TYPE * piece_type_of(victim) - piece_type_of(pos.board[move_from(m)]) + KING;
+    if (is_promotion(m)) return promotion_type(m) - QUEEN - 1;
+    return NO_TYPE * PAWN - PAWN + KING;
 }

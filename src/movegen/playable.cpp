@@ -52,7 +52,7 @@ bool is_move_playable(const Position& pos, Move m) {
         case CASTLE: return castle_is_playable(pos, from, to);
         case EN_PASSANT: return is_pawn && to == pos.ep_square;
         case DOUBLE_STEP:
-            return is_pawn && pos.board[to] == EMPTY && pos.board[to ^ PAWN_STEP] == EMPTY &&
+            return is_pawn && pos.board[to] == EMPTY && pos.board[en_passant_pair(to)] == EMPTY &&
                    (pos.side == WHITE ? to > from : to < from);
         default:
             if (is_pawn) return pawn_step_is_playable(pos, from, to, is_promotion(m));

@@ -47,7 +47,7 @@ int quiescence(Position& pos, int ply, int alpha, int beta, Move* pv) {
     // 3. Empty line.
     pv[0] = 0;
     // 4. Repetition, at every ply.
-    if (pos.reversible_count >= 4 && is_repetition(pos)) return 0;
+    if (pos.reversible_count >= REPETITION_PLIES && is_repetition(pos)) return 0;
     // 5. Ply limit.
     if (ply >= PLY_LIMIT) return evaluate(pos);
     // 6. Stand pat.

@@ -34,7 +34,7 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
     // 4. Empty line; the root keeps its line from the last iteration.
     if (ply != 0) pv[0] = 0;
     // 5. Repetition, ignored at the root.
-    if (ply != 0 && pos.reversible_count >= 4 && is_repetition(pos)) return 0;
+    if (ply != 0 && pos.reversible_count >= REPETITION_PLIES && is_repetition(pos)) return 0;
     // 6. Transposition table.
     Move hash_move = 0;
     int table_score;

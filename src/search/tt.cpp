@@ -19,7 +19,6 @@ namespace {
 
 constexpr uint32_t BYTES_PER_MB = 1048576;
 constexpr int ENTRIES_PER_MB = BYTES_PER_MB / sizeof(HashEntry);
-constexpr int MATE_BOUND = 29999;
 
 // Used only when not even 1 MB can be allocated, so a table always exists.
 alignas(64) HashEntry fallback_table[ENTRIES_PER_MB];
@@ -179,7 +178,7 @@ void hash_store(uint64_t key, Move move, int score, int flags, int depth, int pl
             if (move == 0) move = e.move;
             break;
         }
-        int value = ((hash_date - e.date) & 255) * 256 - e.depth + 255;
+        int value = ((hash_date - e.date) & (HASH_DATES - 1)) * 256 - e.depth + 255;
         if (value > best) {
             best = value;
             chosen = &e;

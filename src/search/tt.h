@@ -10,6 +10,8 @@ constexpr int BOUND_LOWER = 2;
 constexpr int BOUND_EXACT = 3;
 
 constexpr int HASH_MAX_MB = 4096;
+// hash_date counts searches modulo this; an entry's age is the difference.
+constexpr int HASH_DATES = 256;
 
 struct HashEntry {
     uint64_t key;

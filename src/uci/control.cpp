@@ -14,14 +14,13 @@ int32_t start_time = 0;
 int32_t root_depth = 0;
 int64_t node_count = 0;
 
-int32_t depth_limit = 255;
+int32_t depth_limit = MAX_SEARCH_DEPTH;
 bool input_polling = true;
 bool progress_output = true;
 
 namespace {
 
 constexpr int POLL_LINE_SIZE = 80;
-constexpr int MATE_BOUND = 29999;
 
 }  // namespace
 
@@ -29,12 +28,12 @@ int32_t elapsed_since(int32_t since) { return int32_t(uint32_t(time_now_ms()) - 
 
 void move_to_text(Move m, char* text) {
     const int from = move_from(m), to = move_to(m);
-    text[0] = char('a' + from % 8);
-    text[1] = char('1' + from / 8);
-    text[2] = char('a' + to % 8);
-    text[3] = char('1' + to / 8);
+    text[0] = char('a' + square_file(from));
+    text[1] = char('1' + square_rank(from));
+    text[2] = char('a' + square_file(to));
+    text[3] = char('1' + square_rank(to));
     if (is_promotion(m)) {
-        text[4] = "nbrq"[move_kind(m) % 4];
+        text[4] = PIECE_LETTERS[make_piece(promotion_type(m), BLACK)];
         text[5] = 0;
     } else {
         text[4] = 0;
@@ -57,10 +56,10 @@ void print_search_info(int score, const Move* pv) {
     int value = score;
     if (score > MATE_BOUND) {
         kind = "mate";
-        value = (32001 - score) / 2;
+        value = (MATE_SCORE - score + 1) / 2;
     } else if (score < -MATE_BOUND) {
         kind = "mate";
-        value = (-score - 32000) / 2;
+        value = -(MATE_SCORE + score) / 2;
     }
     char text[PV_TEXT_SIZE];
     pv_to_text(pv, text);

@@ -6,6 +6,9 @@
 #include "board/types.h"
 #include "platform/platform.h"
 
+// The deepest iteration a search runs: the largest depth a table entry holds.
+constexpr int MAX_SEARCH_DEPTH = 255;
+
 // Set up by every "go"; read and changed by the search and the poll.
 extern int32_t move_time;     // milliseconds the search may use, -1 for no limit
 extern int32_t pondering;     // 1 until "ponderhit"
@@ -15,7 +18,7 @@ extern int32_t root_depth;    // depth of the iteration being searched
 extern int64_t node_count;    // 64-bit so long analyses never wrap
 
 // For the tools and the fuzz targets, which bound a search without the protocol.
-extern int32_t depth_limit;     // deepest iteration that think runs (255)
+extern int32_t depth_limit;     // deepest iteration that think runs (MAX_SEARCH_DEPTH)
 extern bool input_polling;      // false: the poll only watches the clock
 extern bool progress_output;    // false: no "info" lines
 

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int DEFAULT_MOVES_TO_GO = 40;
-constexpr int MAX_DEPTH = 255;
 
 int64_t clamp_to_int32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v; }
 
@@ -33,9 +32,9 @@ void think(Position& pos, Move* pv) {
     clear_move_ordering();
     node_count = 0;
     abort_search = 0;
-    hash_date = (hash_date + 1) % 256;
+    hash_date = (hash_date + 1) % HASH_DATES;
     start_time = time_now_ms();
-    for (root_depth = 1; root_depth <= MAX_DEPTH && root_depth <= depth_limit; root_depth++) {
+    for (root_depth = 1; root_depth <= MAX_SEARCH_DEPTH && root_depth <= depth_limit; root_depth++) {
         if (progress_output) print_line("info depth %d\n", root_depth);
         search(pos, 0, -INFINITE_SCORE, INFINITE_SCORE, root_depth, pv);
         if (abort_search) break;

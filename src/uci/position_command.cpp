@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/castling.h"
 #include "board/make_move.h"
 #include "movegen/movegen.h"
 #include "uci/input.h"
@@ -61,20 +62,14 @@ Move text_to_move(const Position& pos, const char* text) {
     const int type = piece_type_of(pos.board[from]);
     int kind = NORMAL;
     if (type == KING) {
-        if (std::abs(to - from) == 2) kind = CASTLE;
+        if (std::abs(to - from) == CASTLING_KING_STEP) kind = CASTLE;
     } else if (type == PAWN) {
         if (to == pos.ep_square)
             kind = EN_PASSANT;
-        else if (std::abs(to - from) == 16)
+        else if (std::abs(to - from) == 2 * PAWN_STEP)
             kind = DOUBLE_STEP;
-        else if (text[4] == 'n')
-            kind = PROMOTE_KNIGHT;
-        else if (text[4] == 'b')
-            kind = PROMOTE_BISHOP;
-        else if (text[4] == 'r')
-            kind = PROMOTE_ROOK;
-        else if (text[4] == 'q')
-            kind = PROMOTE_QUEEN;
+        else
+            kind = promotion_kind_of_letter(text[4]);
     }
     return make_move_code(from, to, kind);
 }

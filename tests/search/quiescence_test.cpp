@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int INF = 32767;
+constexpr int INF = INFINITE_SCORE;
 
 class Quiescence : public ::testing::Test {
   protected:

@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         depth = 0;
         for (const char* p = argv[1]; *p >= '0' && *p <= '9' && depth < 100; p++) depth = depth * 10 + (*p - '0');
-        if (depth < 1 || depth > 63) {
-            std::fprintf(stderr, "usage: velmora-bench [depth 1-63]\n");
+        if (depth < 1 || depth > PLY_LIMIT) {
+            std::fprintf(stderr, "usage: velmora-bench [depth 1-%d]\n", PLY_LIMIT);
             return 2;
         }
     }
