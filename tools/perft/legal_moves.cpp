@@ -5,14 +5,10 @@
 #include "movegen/legality.h"
 #include "perft/bulk_perft.h"
 
+#include "board/castling.h"
+
 namespace {
 
-constexpr Bitboard FILE_A_SQUARES = 0x0101010101010101ULL;
-constexpr Bitboard FILE_H_SQUARES = FILE_A_SQUARES << 7;
-constexpr Bitboard RANK_1_SQUARES = 0xFFULL;
-constexpr Bitboard RANK_3_SQUARES = RANK_1_SQUARES << 16;
-constexpr Bitboard RANK_6_SQUARES = RANK_1_SQUARES << 40;
-constexpr Bitboard RANK_8_SQUARES = RANK_1_SQUARES << 56;
 constexpr int PROMOTION_CHOICES = 4;
 
 // The lines out of each square: the squares strictly between two squares that
@@ -50,45 +46,28 @@ constexpr LineTable lines = make_line_table();
 // Pawn geometry of the side to move: one step forward, the captures toward the
 // a-file and toward the h-file, and how far each moves a pawn (to = from + offset).
 template <int US>
+constexpr int FORWARD = US == WHITE ? PAWN_STEP : -PAWN_STEP;
+template <int US>
+constexpr int TOWARD_A = FORWARD<US> - 1;
+template <int US>
+constexpr int TOWARD_H = FORWARD<US> + 1;
+template <int US>
 constexpr Bitboard step_forward(Bitboard b) {
-    return US == WHITE ? b << 8 : b >> 8;
+    return US == WHITE ? b << PAWN_STEP : b >> PAWN_STEP;
 }
 template <int US>
 constexpr Bitboard capture_toward_a(Bitboard b) {
-    return US == WHITE ? (b & ~FILE_A_SQUARES) << 7 : (b & ~FILE_A_SQUARES) >> 9;
+    return US == WHITE ? (b & ~FILE_A_BB) << TOWARD_A<US> : (b & ~FILE_A_BB) >> -TOWARD_A<US>;
 }
 template <int US>
 constexpr Bitboard capture_toward_h(Bitboard b) {
-    return US == WHITE ? (b & ~FILE_H_SQUARES) << 9 : (b & ~FILE_H_SQUARES) >> 7;
+    return US == WHITE ? (b & ~FILE_H_BB) << TOWARD_H<US> : (b & ~FILE_H_BB) >> -TOWARD_H<US>;
 }
-template <int US>
-constexpr int FORWARD = US == WHITE ? 8 : -8;
-template <int US>
-constexpr int TOWARD_A = US == WHITE ? 7 : -9;
-template <int US>
-constexpr int TOWARD_H = US == WHITE ? 9 : -7;
 // Where a pawn stands after the first step of a double step.
 template <int US>
-constexpr Bitboard DOUBLE_STEP_RANK = US == WHITE ? RANK_3_SQUARES : RANK_6_SQUARES;
+constexpr Bitboard DOUBLE_STEP_RANK = rank_bb(US == WHITE ? RANK_3 : RANK_6);
 template <int US>
-constexpr Bitboard LAST_RANK = US == WHITE ? RANK_8_SQUARES : RANK_1_SQUARES;
-
-// A castling move is legal when its right stands, the squares between king and
-// rook are empty and neither square the king crosses or lands on is attacked;
-// the king's own square is safe because castling is never tried in check.
-struct LegalCastle {
-    int right;
-    int king_to;
-    int crossed;
-    Bitboard must_be_empty;
-};
-
-constexpr int WHITE_KING_HOME = 4, BLACK_KING_HOME = 60;
-constexpr LegalCastle CASTLES[2][2] = {
-    {{1, 6, 5, 0x60ULL}, {2, 2, 3, 0x0EULL}},
-    {{4, 62, 61, 0x6000000000000000ULL}, {8, 58, 59, 0x0E00000000000000ULL}},
-};
-constexpr int KING_HOME[2] = {WHITE_KING_HOME, BLACK_KING_HOME};
+constexpr Bitboard LAST_RANK = rank_bb(US == WHITE ? RANK_8 : RANK_1);
 
 // The generator writes into one of two sinks: a running count or a move list.
 // The count overloads let the compiler drop the move codes altogether.
@@ -116,6 +95,18 @@ inline void add_promotions(Move*& list, Bitboard targets, int offset) {
     }
 }
 
+// Single and double steps never share a target: the pawn that would step onto a
+// double step's target stands on the square that double step must cross.
+template <int US>
+inline void add_pawn_steps(int& count, Bitboard single, Bitboard two) {
+    count += popcount(single | two);
+}
+template <int US>
+inline void add_pawn_steps(Move*& list, Bitboard single, Bitboard two) {
+    add_pawn_moves(list, single, FORWARD<US>, NORMAL);
+    add_pawn_moves(list, two, 2 * FORWARD<US>, DOUBLE_STEP);
+}
+
 // Pushes and captures of the given pawns that land on `allowed`.
 template <int US, class Sink>
 inline void add_pawn_moves_onto(Sink& out, Bitboard pawns, Bitboard empty, Bitboard enemy, Bitboard allowed) {
@@ -124,8 +115,7 @@ inline void add_pawn_moves_onto(Sink& out, Bitboard pawns, Bitboard empty, Bitbo
     const Bitboard push = one & allowed;
     const Bitboard toward_a = capture_toward_a<US>(pawns) & enemy & allowed;
     const Bitboard toward_h = capture_toward_h<US>(pawns) & enemy & allowed;
-    add_pawn_moves(out, push & ~LAST_RANK<US>, FORWARD<US>, NORMAL);
-    add_pawn_moves(out, two, 2 * FORWARD<US>, DOUBLE_STEP);
+    add_pawn_steps<US>(out, push & ~LAST_RANK<US>, two);
     add_pawn_moves(out, toward_a & ~LAST_RANK<US>, TOWARD_A<US>, NORMAL);
     add_pawn_moves(out, toward_h & ~LAST_RANK<US>, TOWARD_H<US>, NORMAL);
     if ((push | toward_a | toward_h) & LAST_RANK<US>) {
@@ -229,11 +219,14 @@ void generate(const Position& pos, Sink& out) {
         allowed = checking | lines.between[k][first_bit(checking)];
     } else {
         for (int i = 0; i < pin_count; i++) add_pinned_moves<US>(out, pos, pins[i].square, pins[i].ray, occ);
-        for (const LegalCastle& castle : CASTLES[US]) {
-            if ((pos.castle_rights & castle.right) && !(occ & castle.must_be_empty) &&
-                !square_is_attacked<US>(pos, castle.crossed, occ, straight, diagonal) &&
-                !square_is_attacked<US>(pos, castle.king_to, occ, straight, diagonal))
-                add_move(out, make_move_code(KING_HOME[US], castle.king_to, CASTLE));
+        // Out of check the king's own square is safe; the square it crosses and
+        // the one it lands on must be too.
+        for (int side = KING_SIDE; side <= QUEEN_SIDE; side++) {
+            const Castle& c = CASTLES[castle_index(US, side)];
+            if ((pos.castle_rights & c.right) && !(occ & c.must_be_empty) &&
+                !square_is_attacked<US>(pos, c.must_be_safe[1], occ, straight, diagonal) &&
+                !square_is_attacked<US>(pos, c.king_to, occ, straight, diagonal))
+                add_move(out, make_move_code(c.king_from, c.king_to, CASTLE));
         }
     }
 
