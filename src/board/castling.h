@@ -1,8 +1,9 @@
 // The four castles: what each needs and what each moves. Generation, the test of
-// stored moves, FEN reading and make_move all read this one table.
+// stored moves, FEN reading, castle_mask and make_move all read this one table;
+// movegen/legality.h holds the test of whether one is allowed now.
 #pragma once
 
-#include "board/position.h"
+#include "board/types.h"
 
 struct Castle {
     int colour;
@@ -33,15 +34,4 @@ constexpr int castle_index(int colour, int side) { return 2 * colour + side; }
 // The castle a castling move of the given colour makes.
 constexpr const Castle& castle_of_move(int colour, int king_from, int king_to) {
     return CASTLES[castle_index(colour, king_to < king_from ? QUEEN_SIDE : KING_SIDE)];
-}
-
-// Whether the side to move, c's colour, may castle now (occ: the occupied
-// squares): the right kept, the squares between empty, and the king neither in
-// check nor passing an attacked square. Whether it lands attacked is left to the
-// legality test that follows every move.
-[[gnu::always_inline]] inline bool castle_is_allowed(const Position& pos, const Castle& c, Bitboard occ) {
-    const int them = c.colour ^ 1;
-    return (pos.castle_rights & c.right) && !(occ & c.must_be_empty) &&
-           !is_attacked_through(pos, c.must_be_safe[0], them, occ) &&
-           !is_attacked_through(pos, c.must_be_safe[1], them, occ);
 }

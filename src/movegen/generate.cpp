@@ -1,6 +1,6 @@
 #include "movegen/movegen.h"
 
-#include "board/castling.h"
+#include "movegen/legality.h"
 
 namespace {
 

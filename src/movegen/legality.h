@@ -1,7 +1,9 @@
 // Legality known before a move is made, and check known after it without a full
-// attack test: the search's shortcuts, and the perft tool's king steps.
+// attack test: whether a castle is allowed, the search's shortcuts, and the
+// king steps that the perft tool shares.
 #pragma once
 
+#include "board/castling.h"
 #include "board/position.h"
 
 // The pieces of the side not to move that attack the king of the side to move.
@@ -59,4 +61,15 @@ inline bool in_check_after(const Position& pos, Move m) {
 inline bool king_step_is_attacked(const Position& pos, int from, int to) {
     const Bitboard occ = (occupancy(pos) ^ square_bb(from)) | square_bb(to);
     return is_attacked_through(pos, to, pos.side ^ 1, occ);
+}
+
+// Whether the side to move, c's colour, may castle now (occ: the occupied
+// squares): the right kept, the squares between empty, and the king neither in
+// check nor passing an attacked square. Whether it lands attacked is left to the
+// legality test that follows every move.
+[[gnu::always_inline]] inline bool castle_is_allowed(const Position& pos, const Castle& c, Bitboard occ) {
+    const int them = c.colour ^ 1;
+    return (pos.castle_rights & c.right) && !(occ & c.must_be_empty) &&
+           !is_attacked_through(pos, c.must_be_safe[0], them, occ) &&
+           !is_attacked_through(pos, c.must_be_safe[1], them, occ);
 }

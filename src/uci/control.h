@@ -5,6 +5,7 @@
 
 #include "board/types.h"
 #include "platform/platform.h"
+#include "uci/output.h"
 
 // The deepest iteration a search runs: the largest depth a table entry holds.
 constexpr int MAX_SEARCH_DEPTH = 255;
@@ -24,7 +25,6 @@ extern bool progress_output;    // false: no "info" lines
 
 constexpr int POLL_PERIOD_MASK = 4095;
 constexpr int MOVE_TEXT_SIZE = 6;
-constexpr int PV_TEXT_SIZE = 512;
 
 // Milliseconds from `since` to now, right across a wrap of the 32-bit clock.
 int32_t elapsed_since(int32_t since);

@@ -1,9 +1,9 @@
 // The one writer of protocol lines.
 #pragma once
 
-#include "uci/control.h"
-
-// Room for the longest line: an info line with the longest PV text.
+// The longest line of moves an info line carries, and room for the longest line:
+// such an info line with its other fields.
+constexpr int PV_TEXT_SIZE = 512;
 constexpr int OUTPUT_LINE_SIZE = PV_TEXT_SIZE + 128;
 
 // Formats one line and writes it to standard output in a single write. When the
