@@ -80,3 +80,12 @@ void poll_input() {
     }
     if (pondering == 0 && move_time >= 0 && elapsed_since(start_time) >= move_time) abort_search = 1;
 }
+
+void prepare_quiet_search(int32_t max_depth) {
+    depth_limit = max_depth;
+    input_polling = false;
+    progress_output = false;
+    move_time = -1;
+    pondering = 0;
+    abort_search = 0;
+}

@@ -34,6 +34,10 @@ void pv_to_text(const Move* pv, char* text);
 void print_search_info(int score, const Move* pv);
 void poll_input();
 
+// Sets the control up for searches bounded by depth alone, as the tools, the
+// tests and the fuzz targets run them: no input polled, no clock, no info lines.
+void prepare_quiet_search(int32_t max_depth);
+
 // Counts the node, polls every 4096 nodes after the first iteration; true when
 // the search must unwind.
 inline bool enter_node() {

@@ -26,8 +26,7 @@ inline void fuzz_setup() {
     if (!std::freopen("/dev/null", "w", stdout)) std::abort();
     hash_limit_mb = FUZZ_HASH_LIMIT_MB;
     hash_allocate(1);
-    depth_limit = FUZZ_SEARCH_DEPTH;
-    input_polling = false;
+    prepare_quiet_search(FUZZ_SEARCH_DEPTH);
 }
 
 inline void check_or_abort(bool ok, const char* what) {
@@ -56,9 +55,8 @@ inline void exercise_position(Position& pos) {
     check_or_abort(position_is_consistent(pos), "consistent position");
     check_or_abort(checked_perft(pos, 2) == bulk_perft(pos, 2), "the perft tool counts what perft counts");
     check_or_abort(position_is_consistent(pos), "perft restores the position");
-    progress_output = false;
-    move_time = -1;
-    pondering = 0;
+    // A "go" of the command-loop target may have changed the limits.
+    prepare_quiet_search(FUZZ_SEARCH_DEPTH);
     Move pv[PV_SIZE];
     think(pos, pv);
     check_or_abort(position_is_consistent(pos), "search restores the position");

@@ -81,14 +81,9 @@ inline std::string position_difference(const Position& a, const Position& b) {
 // no info lines, no time limit, a clean 1 MB table and empty move ordering.
 inline void reset_search_state() {
     ensure_tables();
-    input_polling = false;
-    progress_output = false;
-    move_time = -1;
-    pondering = 0;
-    abort_search = 0;
+    prepare_quiet_search(MAX_SEARCH_DEPTH);
     node_count = 0;
     root_depth = 2;
-    depth_limit = 255;
     start_time = time_now_ms();
     hash_allocate(1);
     clear_move_ordering();
@@ -100,7 +95,7 @@ inline void restore_search_state() {
     progress_output = true;
     abort_search = 0;
     move_time = -1;
-    depth_limit = 255;
+    depth_limit = MAX_SEARCH_DEPTH;
 }
 
 // The entry of the table that holds key, or nullptr.

@@ -66,11 +66,7 @@ int main(int argc, char** argv) {
     }
 
     init_tables();
-    depth_limit = depth;
-    input_polling = false;
-    progress_output = false;
-    move_time = -1;
-    pondering = 0;
+    prepare_quiet_search(depth);
 
     static Position pos;
     int64_t total = 0;
