@@ -51,17 +51,24 @@ template <int US>
 constexpr int TOWARD_A = FORWARD<US> - 1;
 template <int US>
 constexpr int TOWARD_H = FORWARD<US> + 1;
+template <int OFFSET>
+constexpr Bitboard shifted(Bitboard b) {
+    if constexpr (OFFSET > 0)
+        return b << OFFSET;
+    else
+        return b >> -OFFSET;
+}
 template <int US>
 constexpr Bitboard step_forward(Bitboard b) {
-    return US == WHITE ? b << PAWN_STEP : b >> PAWN_STEP;
+    return shifted<FORWARD<US>>(b);
 }
 template <int US>
 constexpr Bitboard capture_toward_a(Bitboard b) {
-    return US == WHITE ? (b & ~FILE_A_BB) << TOWARD_A<US> : (b & ~FILE_A_BB) >> -TOWARD_A<US>;
+    return shifted<TOWARD_A<US>>(b & ~FILE_A_BB);
 }
 template <int US>
 constexpr Bitboard capture_toward_h(Bitboard b) {
-    return US == WHITE ? (b & ~FILE_H_BB) << TOWARD_H<US> : (b & ~FILE_H_BB) >> -TOWARD_H<US>;
+    return shifted<TOWARD_H<US>>(b & ~FILE_H_BB);
 }
 // Where a pawn stands after the first step of a double step.
 template <int US>
