@@ -12,6 +12,7 @@
 #include "board/make_move.h"
 #include "board/position.h"
 #include "movegen/movegen.h"
+#include "movegen/perft.h"
 
 namespace board_test {
 
@@ -159,16 +160,11 @@ template <class Visit>
 void walk_legal_tree(Position& pos, int depth, Visit&& visit, std::vector<Move>& path) {
     visit(static_cast<const Position&>(pos), static_cast<const std::vector<Move>&>(path));
     if (depth == 0) return;
-    for (Move m : pseudo_legal_moves(pos)) {
-        UndoInfo undo;
-        make_move(pos, m, undo);
-        if (!mover_left_in_check(pos)) {
-            path.push_back(m);
-            walk_legal_tree(pos, depth - 1, visit, path);
-            path.pop_back();
-        }
-        unmake_move(pos, m, undo);
-    }
+    for_each_legal_move(pos, [&](Move m) {
+        path.push_back(m);
+        walk_legal_tree(pos, depth - 1, visit, path);
+        path.pop_back();
+    });
 }
 
 template <class Visit>
