@@ -2,7 +2,6 @@
 // found first, so that no move has to be made to learn whether it is legal.
 #include <cassert>
 
-#include "movegen/legality.h"
 #include "perft/bulk_perft.h"
 
 #include "board/castling.h"
@@ -155,7 +154,7 @@ inline void add_pinned_moves(Sink& out, const Position& pos, int s, Bitboard ray
 // An en-passant capture takes two pawns off one rank at once, which may open a
 // line to the king that no pin test sees; so it is tried on the board it leaves.
 inline bool en_passant_is_legal(const Position& pos, int from, int to) {
-    const int us = pos.side, them = us ^ 1, k = pos.king_square[us], captured = to ^ 8;
+    const int us = pos.side, them = us ^ 1, k = pos.king_square[us], captured = en_passant_pair(to);
     const Bitboard occ = (occupancy(pos) ^ square_bb(from) ^ square_bb(captured)) | square_bb(to);
     const Bitboard enemy = pos.colour_bb[them] ^ square_bb(captured);
     const Bitboard straight = pos.type_bb[ROOK] | pos.type_bb[QUEEN];
