@@ -26,10 +26,6 @@ enum Stage : int {
     BAD_CAPTURES = 7,
 };
 
-}  // namespace
-
-namespace {
-
 // Stable, descending by score.
 void sort_remaining(MovePicker& mp) {
     for (int i = mp.next + 1; i < mp.last; i++) {
@@ -71,17 +67,13 @@ void sort_remaining(MovePicker& mp) {
     return mp.moves[next];
 }
 
-}  // namespace
-
-Move select_move(MovePicker& mp) { return select_next(mp); }
-
+// Starts the selection of a new list; with every score equal it is already in
+// its final order.
 void begin_selection(MovePicker& mp) {
     bool uniform = true;
     for (int i = 1; i < mp.last && uniform; i++) uniform = mp.scores[i] == mp.scores[0];
     mp.order = uniform ? ORDER_SORTED : ORDER_UNSORTED;
 }
-
-namespace {
 
 inline void score_captures(MovePicker& mp) {
     for (int i = 0; i < mp.last; i++) mp.scores[i] = capture_score(*mp.pos, mp.moves[i]);

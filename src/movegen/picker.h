@@ -37,13 +37,6 @@ Move upcoming_move(const MovePicker& mp);
 void init_capture_picker(MovePicker& mp, const Position& pos);
 Move next_capture(MovePicker& mp);
 
-// The selection over moves[next, last) with their scores; begin_selection
-// must have seen the list's scores first.
-Move select_move(MovePicker& mp);
-// Starts the selection of a new list; with every score equal it is already in
-// its final order.
-void begin_selection(MovePicker& mp);
-
 // Ordering score of a move from generate_captures.
 // Most valuable victim first, then least valuable attacker, from 0 for a king
 // taking a pawn; promotions without a capture below them all, the queen first;

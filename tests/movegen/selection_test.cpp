@@ -1,11 +1,15 @@
 // The picker's selection must emit exactly what one literal bubble pass per
-// move would: highest score first, ties in list order. Compared here on many
-// lists, with few distinct scores so that ties are common.
+// move would: highest score first, ties in list order. Checked through the
+// picker itself on quiet moves scored by random history, with few distinct
+// scores so that ties are common.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "../board/board_helpers.h"
+#include "movegen/movegen.h"
 #include "movegen/picker.h"
 
 namespace {
@@ -26,37 +30,40 @@ std::vector<Move> literal_order(std::vector<Move> moves, std::vector<int> scores
     return out;
 }
 
-std::vector<Move> picker_order(const std::vector<Move>& moves, const std::vector<int>& scores) {
-    static MovePicker mp;
-    mp.last = int(moves.size());
-    mp.next = 0;
-    for (size_t i = 0; i < moves.size(); i++) {
-        mp.moves[i] = moves[i];
-        mp.scores[i] = scores[i];
-    }
-    begin_selection(mp);
-    std::vector<Move> out;
-    while (mp.next < mp.last) out.push_back(select_move(mp));
-    return out;
-}
-
-TEST(Selection, EmitsTheOrderOfTheLiteralPassOnRandomLists) {
+TEST(Selection, QuietMovesLeaveInTheOrderOfTheLiteralPass) {
+    // No captures in any of them, so the picker's moves are the quiet list alone.
+    const char* const fens[] = {
+        START_FEN,
+        "rnbqkbnr/ppp2ppp/3p4/4p3/4P3/3P4/PPP2PPP/RNBQKBNR w KQkq -",
+        "4k3/8/8/8/8/8/8/R3K2R w KQ -",
+        "r3k2r/1pp1qppp/2n1bn2/p7/8/2N1BN2/PPP1QPPP/R3K2R w KQkq -",
+    };
     uint32_t state = 12345;
     auto next_random = [&state] {
         state = state * 1664525u + 1013904223u;
         return state >> 8;
     };
-    for (int trial = 0; trial < 20000; trial++) {
-        const int length = int(next_random() % 60);
-        const int distinct = 1 + int(next_random() % 6);
-        std::vector<Move> moves;
-        std::vector<int> scores;
-        for (int i = 0; i < length; i++) {
-            moves.push_back(i + 1);
-            scores.push_back(int(next_random() % distinct) - 2);
+    static MovePicker mp;
+    for (const char* fen : fens) {
+        const Position pos = board_test::position_of(fen);
+        ASSERT_TRUE(board_test::captures_of(pos).empty()) << fen;
+        const std::vector<Move> quiet = board_test::quiet_moves_of(pos);
+        for (int trial = 0; trial < 2000; trial++) {
+            clear_move_ordering();
+            const int distinct = 1 + int(next_random() % 6);
+            std::vector<int> scores;
+            for (Move m : quiet) {
+                int32_t& h = history[pos.board[move_from(m)]][move_to(m)];
+                if (h == 0) h = int32_t(next_random() % distinct) - 2;
+                scores.push_back(h);
+            }
+            init_move_picker(mp, pos, 0, 0);
+            std::vector<Move> picked;
+            for (Move m; (m = next_move(mp)) != 0;) picked.push_back(m);
+            ASSERT_EQ(picked, literal_order(quiet, scores)) << fen << ", trial " << trial;
         }
-        ASSERT_EQ(picker_order(moves, scores), literal_order(moves, scores)) << "trial " << trial;
     }
+    clear_move_ordering();
 }
 
 }  // namespace
