@@ -23,7 +23,6 @@ int32_t castle_mask[64];
 uint64_t zobrist_piece[12][64];
 uint64_t zobrist_castle[16];
 uint64_t zobrist_ep[8];
-uint64_t zobrist_state = 1;
 
 namespace {
 
@@ -63,9 +62,14 @@ void fill_slider_table(Bitboard table[64][64], int direction, bool coordinate_is
     }
 }
 
-uint64_t next_zobrist() {
-    zobrist_state = zobrist_state * 1103515245ULL + 12345ULL;
-    return zobrist_state;
+// The keys are the successive states of one linear congruential generator.
+constexpr uint64_t ZOBRIST_SEED = 1;
+constexpr uint64_t ZOBRIST_MULTIPLIER = 1103515245ULL;
+constexpr uint64_t ZOBRIST_INCREMENT = 12345ULL;
+
+uint64_t next_zobrist(uint64_t& state) {
+    state = state * ZOBRIST_MULTIPLIER + ZOBRIST_INCREMENT;
+    return state;
 }
 
 }  // namespace
@@ -137,8 +141,9 @@ void init_tables() {
         castle_mask[c.rook_from] &= ~c.right;
     }
 
+    uint64_t state = ZOBRIST_SEED;
     for (int p = 0; p < 12; p++)
-        for (int s = 0; s < 64; s++) zobrist_piece[p][s] = next_zobrist();
-    for (int i = 0; i < 16; i++) zobrist_castle[i] = next_zobrist();
-    for (int i = 0; i < 8; i++) zobrist_ep[i] = next_zobrist();
+        for (int s = 0; s < 64; s++) zobrist_piece[p][s] = next_zobrist(state);
+    for (int i = 0; i < 16; i++) zobrist_castle[i] = next_zobrist(state);
+    for (int i = 0; i < 8; i++) zobrist_ep[i] = next_zobrist(state);
 }

@@ -21,6 +21,8 @@ extern Bitboard queen_rays[64];
 extern Bitboard pawn_attacks[2][64];
 extern Bitboard knight_attacks[64];
 extern Bitboard king_attacks[64];
+// The pawn rules as they are named; the evaluation computes the same terms from
+// whole-board fills, and the test that holds the fills to these is their use.
 extern Bitboard passed_mask[2][64];
 extern Bitboard adjacent_files[8];
 extern int32_t pst[6][64];
@@ -28,7 +30,6 @@ extern int32_t castle_mask[64];
 extern uint64_t zobrist_piece[12][64];
 extern uint64_t zobrist_castle[16];
 extern uint64_t zobrist_ep[8];
-extern uint64_t zobrist_state;
 
 constexpr int centre_bonus[8] = {0, 2, 4, 5, 5, 4, 2, 0};
 

@@ -116,6 +116,11 @@ constexpr DebruijnTable make_debruijn_table() {
 
 constexpr DebruijnTable debruijn_index = make_debruijn_table();
 
+// The portable bit scan and bit count serve the builds that lack the processor's
+// instructions; on the others, the test that holds the instructions to them is
+// their use.
+constexpr int first_bit_portable(Bitboard b) { return debruijn_index.index[((b & (0 - b)) * DEBRUIJN) >> 58]; }
+
 inline int first_bit(Bitboard b) {
 #if defined(__GNUC__) && UINTPTR_MAX > 0xFFFFFFFFu
     return __builtin_ctzll(b);
@@ -124,11 +129,9 @@ inline int first_bit(Bitboard b) {
     const uint32_t low = uint32_t(b);
     return low ? __builtin_ctz(low) : 32 + __builtin_ctz(uint32_t(b >> 32));
 #else
-    return debruijn_index.index[((b & (0 - b)) * DEBRUIJN) >> 58];
+    return first_bit_portable(b);
 #endif
 }
-
-constexpr int first_bit_portable(Bitboard b) { return debruijn_index.index[((b & (0 - b)) * DEBRUIJN) >> 58]; }
 
 constexpr Bitboard clear_lowest_bit(Bitboard b) { return b & (b - 1); }
 

@@ -218,7 +218,17 @@ TEST(TablesTest, ZobristKeysAreTheGeneratorStatesInDrawOrder) {
             ASSERT_EQ(zobrist_piece[p][s], draw()) << "zobrist_piece[" << p << "][" << s << "]";
     for (int i = 0; i < 16; i++) ASSERT_EQ(zobrist_castle[i], draw()) << "zobrist_castle[" << i << "]";
     for (int i = 0; i < 8; i++) ASSERT_EQ(zobrist_ep[i], draw()) << "zobrist_ep[" << i << "]";
-    EXPECT_EQ(zobrist_state, state) << "the generator keeps its final state";
+}
+
+// Building the tables again, as every program and test may, gives the same tables.
+TEST(TablesTest, BuildingTwiceGivesTheSameTables) {
+    const uint64_t first_key = zobrist_piece[0][0], last_key = zobrist_ep[7];
+    const Bitboard rook_a1 = rank_attacks[0][0];
+    init_tables();
+    EXPECT_EQ(zobrist_piece[0][0], first_key);
+    EXPECT_EQ(zobrist_ep[7], last_key);
+    EXPECT_EQ(rank_attacks[0][0], rook_a1);
+    EXPECT_EQ(compute_hash_key(board_test::position_of(START_FEN)), board_test::position_of(START_FEN).key);
 }
 
 }  // namespace

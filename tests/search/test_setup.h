@@ -14,12 +14,9 @@
 #include "search/tt.h"
 #include "uci/control.h"
 
-// A second init_tables draws new Zobrist keys, so the tables are built once per
-// process; a table that is already filled (knight attacks from a1 are never
-// empty) means someone else built them first.
 inline void ensure_tables() {
-    static bool done = (knight_attacks[0] == 0 ? (init_tables(), true) : true);
-    (void)done;
+    static const bool built = (init_tables(), true);
+    (void)built;
 }
 
 inline Position position_from(const char* fen) {

@@ -7,7 +7,7 @@
 #include "uci/control.h"
 
 void ensure_board_tables() {
-    static const bool built = knight_attacks[0] != 0 || (init_tables(), true);
+    static const bool built = (init_tables(), true);
     (void)built;
 }
 

@@ -8,8 +8,7 @@
 
 #include "board/position.h"
 
-// Builds the precomputed tables once per process. A second init_tables would
-// draw new Zobrist keys, so tables someone else built already are kept.
+// Builds the precomputed tables once per process.
 void ensure_board_tables();
 
 // False when the engine's FEN reader refuses the text.
