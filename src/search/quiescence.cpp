@@ -6,13 +6,13 @@
 
 namespace {
 
-// Steps 7-8, apart so that the many nodes that stand pat never set up the
+// Steps 6-7, apart so that the many nodes that stand pat never set up the
 // frame the move loop needs.
 [[gnu::noinline]] int search_captures(Position& pos, int ply, int alpha, int beta, Move* pv, int stand) {
     if (stand > alpha) alpha = stand;
     int best = stand;
 
-    // 7. Good captures and promotions, full window.
+    // 6. Good captures and promotions, full window; a cut-off at beta.
     Move child_pv[PV_SIZE];
     MovePicker mp;
     init_capture_picker(mp, pos);
@@ -35,22 +35,22 @@ namespace {
             }
         }
     }
-    // 8.
+    // 7. The best of standing pat and the captures.
     return best;
 }
 
 }  // namespace
 
 int quiescence(Position& pos, int ply, int alpha, int beta, Move* pv) {
-    // 1-2. Count, poll, abort.
+    // 1. Count the node; stop when the search must unwind.
     if (enter_node()) return 0;
-    // 3. Empty line.
+    // 2. Empty line.
     pv[0] = 0;
-    // 4. Repetition, at every ply.
+    // 3. Repetition, at every ply: a draw.
     if (pos.reversible_count >= REPETITION_PLIES && is_repetition(pos)) return 0;
-    // 5. Ply limit.
+    // 4. Ply limit: the evaluation.
     if (ply >= PLY_LIMIT) return evaluate(pos);
-    // 6. Stand pat.
+    // 5. Stand pat: the evaluation at beta ends the node, and below it bounds the score.
     const int stand = evaluate(pos);
     if (stand >= beta) return stand;
     return search_captures(pos, ply, alpha, beta, pv, stand);

@@ -20,6 +20,12 @@ inline void credit_quiet_move(const Position& pos, Move m, int depth, int ply) {
     }
 }
 
+// The null move: tried from this depth, searched this much shallower.
+constexpr int NULL_MOVE_MIN_DEPTH = 2;
+constexpr int NULL_MOVE_REDUCTION = 3;
+// Children at depth 0 are quiescence nodes, which never probe the table.
+constexpr int PREFETCH_MIN_DEPTH = 2;
+
 inline bool has_piece_besides_pawns(const Position& pos) {
     return (pos.colour_bb[pos.side] & ~(pos.type_bb[PAWN] | pos.type_bb[KING])) != 0;
 }
@@ -27,34 +33,34 @@ inline bool has_piece_besides_pawns(const Position& pos) {
 }  // namespace
 
 int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
-    // 1. Horizon: the node is counted by quiescence.
+    // 1. Horizon: quiescence takes the node, and counts it.
     if (depth <= 0) return quiescence(pos, ply, alpha, beta, pv);
-    // 2-3. Count, poll, abort.
+    // 2. Count the node; stop when the search must unwind.
     if (enter_node()) return 0;
-    // 4. Empty line; the root keeps its line from the last iteration.
+    // 3. Empty line; the root keeps its line from the last iteration.
     if (ply != 0) pv[0] = 0;
-    // 5. Repetition, ignored at the root.
+    // 4. Repetition below the root: a draw.
     if (ply != 0 && pos.reversible_count >= REPETITION_PLIES && is_repetition(pos)) return 0;
-    // 6. Transposition table.
+    // 5. Table: a deep enough entry whose bound lies outside the window ends the node.
     Move hash_move = 0;
     int table_score;
     if (hash_probe(pos.key, depth, alpha, beta, ply, &hash_move, &table_score)) return table_score;
     // The hash move is most often searched first: fetch its child's bucket now.
-    if (hash_move != 0 && depth >= 2) hash_prefetch(likely_child_key(pos, hash_move));
-    // 7. Ply limit.
+    if (hash_move != 0 && depth >= PREFETCH_MIN_DEPTH) hash_prefetch(likely_child_key(pos, hash_move));
+    // 6. Ply limit: the evaluation.
     if (ply >= PLY_LIMIT) return evaluate(pos);
 
     Move child_pv[PV_SIZE];
     const Bitboard checking = checkers(pos);
 
-    // 8. Null move: depth 2 or more, static score at least beta, not in check,
-    // a piece besides pawns and king.
-    if (depth >= 2 && !checking && evaluate(pos) >= beta && has_piece_besides_pawns(pos)) {
+    // 7. Null move, out of check with a piece besides pawns: a pass that still holds beta cuts.
+    if (depth >= NULL_MOVE_MIN_DEPTH && !checking && evaluate(pos) >= beta && has_piece_besides_pawns(pos)) {
         const int saved_ep = pos.ep_square;
         const uint64_t saved_key = pos.key;
         make_null_move(pos);
-        if (depth - 3 > 0) hash_prefetch(pos.key);
-        const int score = -search(pos, ply + 1, -beta, -beta + 1, depth - 3, child_pv);
+        const int null_depth = depth - NULL_MOVE_REDUCTION;
+        if (null_depth > 0) hash_prefetch(pos.key);
+        const int score = -search(pos, ply + 1, -beta, -beta + 1, null_depth, child_pv);
         unmake_null_move(pos, saved_ep, saved_key);
         if (abort_search) return 0;
         if (score >= beta) {
@@ -63,13 +69,13 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
         }
     }
 
-    // 9. Moves.
+    // 8. Moves, in the picker's order.
     int best = -INFINITE_SCORE;
     MovePicker mp;
     init_move_picker(mp, pos, hash_move, ply);
     const Bitboard evasions = evasion_squares(pos, checking);
     for (Move m; (m = next_move(mp)) != 0;) {
-        // 9.2 Legality, for the moves that plainly fail it before they are made.
+        // 9. Legality: moves that plainly fail it are skipped unmade, the rest tested once made.
         const int from = move_from(m), to = move_to(m);
         const bool king_step = from == pos.king_square[pos.side] && move_kind(m) == NORMAL;
         if (king_step) {
@@ -78,7 +84,7 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
             continue;
         }
         const bool surely_legal = king_step || cannot_expose_king(pos, m, checking);
-        if (depth >= 2) {
+        if (depth >= PREFETCH_MIN_DEPTH) {
             hash_prefetch(likely_child_key(pos, m));
             // The next sibling's bucket too, a whole subtree ahead of its probe.
             const Move upcoming = upcoming_move(mp);
@@ -90,9 +96,9 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
             unmake_move(pos, m, undo);
             continue;
         }
-        // 9.3 Check extension.
+        // 10. Check extension: a move that gives check keeps the depth.
         const int new_depth = in_check_after(pos, m) ? depth : depth - 1;
-        // 9.4 The first legal move gets the full window, the rest a zero window.
+        // 11. The first legal move gets the full window, the rest a zero window and a re-search inside it.
         int score;
         if (best == -INFINITE_SCORE) {
             score = -search(pos, ply + 1, -beta, -alpha, new_depth, child_pv);
@@ -103,13 +109,13 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
         }
         unmake_move(pos, m, undo);
         if (abort_search) return 0;
-        // 9.7 Cut-off.
+        // 12. Cut-off at beta, crediting a quiet move.
         if (score >= beta) {
             if (is_quiet(pos, m)) credit_quiet_move(pos, m, depth, ply);
             hash_store(pos.key, m, score, BOUND_LOWER, depth, ply);
             return score;
         }
-        // 9.8 New best line.
+        // 13. New best line.
         if (score > best) {
             best = score;
             if (score > alpha) {
@@ -120,10 +126,10 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
         }
     }
 
-    // 10. No legal move: mate or stalemate.
+    // 14. No legal move: mate or stalemate.
     if (best == -INFINITE_SCORE) return checking ? ply - MATE_SCORE : 0;
 
-    // 11. Store and return.
+    // 15. Store the result, exact with a best move and an upper bound without.
     if (pv[0] != 0) {
         if (is_quiet(pos, pv[0])) credit_quiet_move(pos, pv[0], depth, ply);
         hash_store(pos.key, pv[0], best, BOUND_EXACT, depth, ply);
