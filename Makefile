@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc)
 WERROR ?= 0
 MAKEFLAGS += --no-print-directory
+# Wine's own diagnostics would bury the tests' output.
+export WINEDEBUG ?= -all
 # 1: a part of the suite this machine cannot run fails instead of being skipped.
 VELMORA_REQUIRE_ALL ?= 0
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON $(if $(filter 1,$(WERROR)),-DVELMORA_WERROR=ON)
@@ -16,9 +18,10 @@ available = { { $(1); } >/dev/null 2>&1 || { \
 	$(if $(filter 1,$(VELMORA_REQUIRE_ALL)),echo "missing: $(2) needs apt-get install $(3)"; exit 1,echo "skipped: $(2) (apt-get install $(3))"; false); }; }
 HAVE_I686 = command -v i686-linux-gnu-g++
 HAVE_ARM64 = command -v aarch64-linux-gnu-g++ && { command -v qemu-aarch64 || command -v qemu-aarch64-static; }
+HAVE_WINDOWS = command -v x86_64-w64-mingw32-g++-posix && command -v wine
 HAVE_STOCKFISH = command -v stockfish || test -x /usr/games/stockfish
 
-.PHONY: pgo build build32 build-arm64 build-sanitize build-fuzz run test test64 test32 test-arm64 test-sanitize fuzz bench
+.PHONY: pgo build build32 build-arm64 build-windows build-sanitize build-fuzz run test test64 test32 test-arm64 test-windows test-sanitize fuzz bench
 
 # The 64-bit program and tools in build/.
 build:
@@ -34,6 +37,11 @@ build32:
 build-arm64:
 	$(call configure_and_build,build-arm64,-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake)
 
+# The 64-bit Windows program and tools in build-windows/, with Debian's MinGW-w64
+# cross compiler; Wine runs them here.
+build-windows:
+	$(call configure_and_build,build-windows,-DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake)
+
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/.
 build-sanitize:
 	$(call configure_and_build,build-sanitize,-DVELMORA_SANITIZE=ON)
@@ -46,7 +54,7 @@ run: build
 # it cannot is skipped with one line naming the package that brings it. The
 # foreign programs' runs also check that they print the native program's lines;
 # the long perft counts run once, natively.
-test: test64 test32 test-arm64
+test: test64 test32 test-arm64 test-windows
 
 test64: build
 	@$(call available,$(HAVE_STOCKFISH),the match games against stockfish,stockfish) || true
@@ -64,6 +72,17 @@ test-arm64: build
 	@if $(call available,$(HAVE_ARM64),the 64-bit ARM program and its comparison with the native one,g++-aarch64-linux-gnu qemu-user); then \
 		$(MAKE) build-arm64 && cd build-arm64 && VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
 		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS) -LE long; fi
+
+# Under Wine: the unit tests as Windows programs, then the native protocol tests
+# driving the Windows programs over the pipes a Linux GUI would give them.
+WINDOWS_PROGRAMS = VELMORA_BINARY=$(CURDIR)/build-windows/velmora.exe \
+	VELMORA_BENCH_BINARY=$(CURDIR)/build-windows/velmora-bench.exe \
+	VELMORA_PERFT_BINARY=$(CURDIR)/build-windows/velmora-perft.exe VELMORA_EMULATOR=wine
+test-windows: build
+	@if $(call available,$(HAVE_WINDOWS),the 64-bit Windows program and its comparison with the native one,g++-mingw-w64-x86-64 wine wine64); then \
+		$(MAKE) build-windows && (cd build-windows && ctest --output-on-failure -j $(JOBS) -LE long) && \
+		cd build && $(WINDOWS_PROGRAMS) VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
+		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS) -L protocol; fi
 
 # The unit and protocol tests under the sanitizers (the long perft counts and the
 # timed match games are left out).

@@ -280,6 +280,11 @@ bool engine_expect_silence(EngineProcess& e, int ms, std::vector<std::string>* g
     return silent;
 }
 
+bool engine_wait_ready(EngineProcess& e, int timeout_ms) {
+    std::vector<std::string> lines;
+    return engine_send(e, "isready") && engine_read_until(e, "readyok", lines, timeout_ms);
+}
+
 void engine_close_input(EngineProcess& e) { close_fd(e.to_engine); }
 
 void engine_close_output(EngineProcess& e) {

@@ -74,6 +74,11 @@ bool engine_read_to_end(EngineProcess& e, std::vector<std::string>& lines, int t
 // print in that time is appended to `got`, when given.
 bool engine_expect_silence(EngineProcess& e, int ms, std::vector<std::string>* got = nullptr);
 
+// Sends "isready" and reads up to "readyok": true once the program is up and
+// answering. A test that times the engine starts its clock after this, since
+// under an emulator the start-up alone can take a second.
+bool engine_wait_ready(EngineProcess& e, int timeout_ms = 10000);
+
 // Closes the engine's standard input: it sees the end of input.
 void engine_close_input(EngineProcess& e);
 

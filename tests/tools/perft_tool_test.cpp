@@ -77,7 +77,11 @@ ToolRun run_perft_tool(const std::vector<std::string>& args, int timeout_ms = 30
     waitpid(pid, &status, 0);
     if (!timed_out && WIFEXITED(status)) run.status = WEXITSTATUS(status);
     std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+    for (std::string line; std::getline(lines, line);) {
+        // A console tool on Windows writes text lines, which end in "\r\n".
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        run.lines.push_back(line);
+    }
     return run;
 }
 

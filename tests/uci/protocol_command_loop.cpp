@@ -46,8 +46,9 @@ TEST(ProtocolCommandLoop, UciIsAnsweredAtOnceWithFiveLinesEveryTime) {
     ASSERT_TRUE(engine_send(s.e, "uci"));
     std::vector<std::string> lines;
     ASSERT_TRUE(engine_read_until(s.e, "uciok", lines, 2000));
-    // Start-up builds the tables and a 16 MB table before the first read.
-    EXPECT_LT(monotonic_ms() - started, 500);
+    // Start-up builds the tables and a 16 MB table before the first read; an
+    // emulator adds its own start-up (Wine's is most of a second).
+    EXPECT_LT(monotonic_ms() - started, engine_program().emulator.empty() ? 500 : 3000);
     EXPECT_EQ(lines, UCI_REPLY);
 
     expect_replies(s.e, "uci", UCI_REPLY);

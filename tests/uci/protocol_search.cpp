@@ -181,6 +181,7 @@ TEST(ProtocolSearch, ClockedSearchEndsWhenItsBudgetIsSpent) {
     };
     ScopedEngine s;
     ASSERT_TRUE(engine_start(s.e));
+    ASSERT_TRUE(engine_wait_ready(s.e));
     for (const Case& c : cases) {
         SCOPED_TRACE(position_line(c.setup) + " / " + c.go);
         std::vector<std::string> lines;
@@ -211,6 +212,7 @@ struct RunningSearch {
 
 void start_search(RunningSearch& r, const std::string& go) {
     ASSERT_TRUE(engine_start(r.engine->e));
+    ASSERT_TRUE(engine_wait_ready(r.engine->e));
     ASSERT_TRUE(engine_send(r.engine->e, position_line(r.setup)));
     ASSERT_TRUE(engine_send(r.engine->e, go));
 }
