@@ -2,6 +2,7 @@
 JOBS ?= $(shell nproc)
 WERROR ?= 0
 MAKEFLAGS += --no-print-directory
+SHELL := /bin/bash
 # Wine's own diagnostics would bury the tests' output.
 export WINEDEBUG ?= -all
 # 1: a part of the suite this machine cannot run fails instead of being skipped.
@@ -16,12 +17,14 @@ configure_and_build = cmake -S . -B $(1) $(CMAKE_FLAGS) $(2) >/dev/null && cmake
 # it, and is false (with VELMORA_REQUIRE_ALL=1 it ends the recipe with an error).
 available = { { $(1); } >/dev/null 2>&1 || { \
 	$(if $(filter 1,$(VELMORA_REQUIRE_ALL)),echo "missing: $(2) needs apt-get install $(3)"; exit 1,echo "skipped: $(2) (apt-get install $(3))"; false); }; }
+# $(call require,TEST,WHAT,PACKAGE): the same, but always an error.
+require = { { $(1); } >/dev/null 2>&1 || { echo "missing: $(2) needs apt-get install $(3)"; exit 1; }; }
 HAVE_I686 = command -v i686-linux-gnu-g++
 HAVE_ARM64 = command -v aarch64-linux-gnu-g++ && { command -v qemu-aarch64 || command -v qemu-aarch64-static; }
 HAVE_WINDOWS = command -v x86_64-w64-mingw32-g++-posix && command -v wine
 HAVE_STOCKFISH = command -v stockfish || test -x /usr/games/stockfish
 
-.PHONY: pgo build build32 build-arm64 build-windows build-sanitize build-fuzz run test test64 test32 test-arm64 test-windows test-sanitize fuzz bench
+.PHONY: pgo install dist build build32 build-arm64 build-windows build-sanitize build-fuzz run test test64 test32 test-arm64 test-windows test-sanitize fuzz bench
 
 # The 64-bit program and tools in build/.
 build:
@@ -99,16 +102,56 @@ FUZZ_SECONDS ?= 60
 fuzz: build-fuzz
 	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
-# The profile-guided program in build-pgo/: an instrumented build runs the
+# $(call pgo_build,DIR,EXTRA CMAKE FLAGS): an instrumented build runs the
 # bench, then the final build uses what it measured.
+define pgo_build
+	cmake -S . -B $(1) $(CMAKE_FLAGS) -DVELMORA_TESTS=OFF -DVELMORA_PGO=GENERATE $(2) >/dev/null
+	find $(1) -name '*.gcda' -delete
+	cmake --build $(1) -j $(JOBS) --clean-first
+	./$(1)/velmora-bench >/dev/null
+	cmake -S . -B $(1) $(CMAKE_FLAGS) -DVELMORA_TESTS=OFF -DVELMORA_PGO=USE $(2) >/dev/null
+	cmake --build $(1) -j $(JOBS) --clean-first
+endef
+
+# The profile-guided program in build-pgo/.
 pgo:
-	cmake -S . -B build-pgo $(CMAKE_FLAGS) -DVELMORA_TESTS=OFF -DVELMORA_PGO=GENERATE >/dev/null
-	find build-pgo -name '*.gcda' -delete
-	cmake --build build-pgo -j $(JOBS) --clean-first
-	./build-pgo/velmora-bench >/dev/null
-	cmake -S . -B build-pgo $(CMAKE_FLAGS) -DVELMORA_TESTS=OFF -DVELMORA_PGO=USE >/dev/null
-	cmake --build build-pgo -j $(JOBS) --clean-first
+	$(call pgo_build,build-pgo)
 	./build-pgo/velmora-bench | tail -2
 
 bench: build
 	./build/velmora-bench
+
+# Installs the engine, its tools and the manual page: the programs in
+# /usr/games under the default prefix, in PREFIX/bin under another; DESTDIR is
+# heard as usual.
+PREFIX ?= /usr
+install: build
+	DESTDIR=$(DESTDIR) cmake --install build --prefix $(PREFIX)
+
+# The release programs in dist/, one a target, each linked statically, with
+# SHA256SUMS. Each target's bench runs (under its emulator) and all must print
+# the same signature. The 64-bit Linux program is the profile-guided one.
+VERSION := $(shell sed -n 's/^constexpr char ENGINE_VERSION\[\] = "\(.*\)";/\1/p' src/uci/version.h)
+DIST_NAME := velmora-$(shell echo '$(VERSION)' | tr 'A-Z ' 'a-z-')
+# target, build folder, toolchain file, program suffix, emulator
+DIST_TARGETS = linux-x86:build-dist-x86:i686-linux-gnu:: \
+	linux-arm64:build-dist-arm64:aarch64-linux-gnu::qemu-aarch64 \
+	windows-x86-64:build-dist-windows:x86_64-w64-mingw32:.exe:wine
+HAVE_ALL_TARGETS = $(HAVE_I686) && $(HAVE_ARM64) && $(HAVE_WINDOWS)
+dist:
+	@$(call require,$(HAVE_ALL_TARGETS),make dist (every target's program),g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine wine64)
+	$(call pgo_build,build-dist-x86-64,-DVELMORA_WERROR=ON -DVELMORA_STATIC=ON)
+	@for t in $(DIST_TARGETS); do IFS=: read -r target dir toolchain suffix emulator <<< "$$t"; \
+		cmake -S . -B $$dir $(CMAKE_FLAGS) -DVELMORA_WERROR=ON -DVELMORA_TESTS=OFF \
+			-DCMAKE_TOOLCHAIN_FILE=cmake/$$toolchain.cmake >/dev/null && \
+		cmake --build $$dir -j $(JOBS) --target velmora velmora-bench || exit 1; done
+	rm -rf dist && mkdir dist
+	@signatures=""; for t in linux-x86-64:build-dist-x86-64::: $(DIST_TARGETS); do \
+		IFS=: read -r target dir toolchain suffix emulator <<< "$$t"; \
+		cp $$dir/velmora$$suffix dist/$(DIST_NAME)-$$target$$suffix && $${toolchain:+$$toolchain-}strip dist/$(DIST_NAME)-$$target$$suffix; \
+		signature=$$($$emulator $$dir/velmora-bench$$suffix | tr -d '\r' | sed -n 's/^total nodes: //p'); \
+		echo "$$target bench signature: $$signature"; signatures="$$signatures $$signature"; done; \
+		if [ -z "$$signatures" ] || [ $$(printf '%s\n' $$signatures | sort -u | wc -l) != 1 ]; then \
+			echo "make dist: the targets' bench signatures differ:$$signatures"; exit 1; fi
+	cd dist && sha256sum velmora-* > SHA256SUMS
+	@ls -l dist && cat dist/SHA256SUMS
