@@ -2,6 +2,8 @@
 // are inline and always folded into their callers.
 #pragma once
 
+#include <cassert>
+
 #include "board/castling.h"
 #include "board/position.h"
 
@@ -33,6 +35,8 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
 [[gnu::always_inline]] inline void make_move(Position& pos, Move m, UndoInfo& undo) {
     const int side = pos.side, opponent = side ^ 1;
     const int from = move_from(m), to = move_to(m), kind = move_kind(m);
+    // The mover's type indexes type_bb: an empty square would reach past it.
+    assert(pos.board[from] != EMPTY && colour_of(pos.board[from]) == side);
     const int mover = piece_type_of(pos.board[from]);
     const int victim = pos.board[to], captured = piece_type_of(victim);
 

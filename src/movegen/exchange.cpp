@@ -1,5 +1,7 @@
 #include "movegen/exchange.h"
 
+#include <cassert>
+
 namespace {
 
 // Every piece of either colour that attacks `to` through the occupancy occ.
@@ -58,6 +60,8 @@ int exchange_after_capture(const Position& pos, int from, int to, Bitboard occ, 
 bool is_good_capture(const Position& pos, Move m) {
     const int victim = piece_type_of(pos.board[move_to(m)]);
     const int mover = piece_type_of(pos.board[move_from(m)]);
+    // The shortcuts below would call taking a king bad: no admitted position offers it.
+    assert(victim != KING);
     if (piece_value[victim] >= piece_value[mover]) return true;
     if (move_kind(m) == EN_PASSANT) return true;
     // A defender worth d takes back, so the exchange is worth at most

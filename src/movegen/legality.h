@@ -3,6 +3,8 @@
 // king steps that the perft tool shares.
 #pragma once
 
+#include <cassert>
+
 #include "board/castling.h"
 #include "board/position.h"
 
@@ -21,6 +23,8 @@ inline Bitboard checkers(const Position& pos) {
 // of them out of check, none in double check, else the checker's square and
 // those between it and the king. Moves elsewhere cannot be legal.
 inline Bitboard evasion_squares(const Position& pos, Bitboard checking) {
+    // Else a move could be "legal" that leaves the other king to be taken.
+    assert(!mover_left_in_check(pos));
     if (!checking) return ~Bitboard(0);
     if (clear_lowest_bit(checking)) return 0;
     const int k = pos.king_square[pos.side], c = first_bit(checking);
@@ -40,6 +44,7 @@ inline Bitboard evasion_squares(const Position& pos, Bitboard checking) {
 // Out of check, a move other than the king's or en passant can expose the king
 // only along a line through the square it leaves; true when there is none.
 inline bool cannot_expose_king(const Position& pos, Move m, Bitboard checking) {
+    assert(!mover_left_in_check(pos));
     const int from = move_from(m), k = pos.king_square[pos.side];
     return !checking && from != k && move_kind(m) != EN_PASSANT && !(queen_rays[k] & square_bb(from));
 }
@@ -51,8 +56,11 @@ inline bool cannot_expose_king(const Position& pos, Move m, Bitboard checking) {
 inline bool in_check_after(const Position& pos, Move m) {
     const int k = pos.king_square[pos.side], kind = move_kind(m);
     const Bitboard reach = queen_rays[k] | knight_attacks[k];
-    if (kind != CASTLE && kind != EN_PASSANT && !(reach & (square_bb(move_from(m)) | square_bb(move_to(m)))))
+    if (kind != CASTLE && kind != EN_PASSANT && !(reach & (square_bb(move_from(m)) | square_bb(move_to(m))))) {
+        // Holds only if the side that moved was not attacking this king before.
+        assert(!in_check(pos));
         return false;
+    }
     return in_check(pos);
 }
 

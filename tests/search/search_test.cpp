@@ -386,13 +386,14 @@ TEST_F(Search, EverySearchLeavesThePositionAsItFoundIt) {
         {"start position", position_from(START_FEN), 4},
         {"castling, captures, promotions nearby", position_from(KIWIPETE), 3},
         {"en passant available", position_from("4k3/8/8/3pP3/8/8/8/4K3 w - d6"), 5},
-        {"promotions", position_from("r6k/1P2P3/8/8/8/8/6p1/4K2R w K -"), 4},
+        {"promotions", position_from("r6k/1P2P2p/8/8/8/8/6p1/4K2R w K -"), 4},
         {"in check", position_from("4k3/8/8/8/8/8/4r3/QQ2K3 w - -"), 4},
         {"repeated position with key history", shuffle, 4},
         {"mated", position_from(FOOLS_MATE), 3},
     };
     for (Row& r : rows) {
         ASSERT_TRUE(position_is_consistent(r.pos)) << r.name;
+        ASSERT_FALSE(mover_left_in_check(r.pos)) << r.name << ": a position the engine refuses";
         const Position before = r.pos;
         Move pv[PV_SIZE] = {};
         hash_clear();
