@@ -43,14 +43,47 @@ constexpr uint64_t FILE_GATHER = 0x0204081020408000ULL;
 constexpr int INDEX_SHIFT = 64 - 6;
 constexpr int INNER_SQUARES = 63;
 
-inline int diag_index(int s, Bitboard occ) { return int(((occ & diag_mask[s]) * DIAGONAL_GATHER) >> INDEX_SHIFT); }
-inline int antidiag_index(int s, Bitboard occ) {
-    return int(((occ & antidiag_mask[s]) * DIAGONAL_GATHER) >> INDEX_SHIFT);
+// The same indices from the two 32-bit halves, for processors with 32-bit
+// registers: a diagonal's halves fold onto each other without overlap, and a
+// file's ranks 1-3 (low half) and 4-6 (high half) each multiply onto bits 26-31
+// with no two partial products on the same bit.
+constexpr uint32_t DIAGONAL_GATHER_32 = 0x02020202u;
+constexpr uint32_t FILE_A_HALF = 0x01010101u;
+constexpr uint32_t FILE_GATHER_LOW = 0x00040810u;
+constexpr uint32_t FILE_GATHER_HIGH = 0x20408000u;
+constexpr int INDEX_SHIFT_32 = 32 - 6;
+
+inline int diagonal_index_64(Bitboard line) { return int((line * DIAGONAL_GATHER) >> INDEX_SHIFT); }
+inline int diagonal_index_32(Bitboard line) {
+    return int(((uint32_t(line) | uint32_t(line >> 32)) * DIAGONAL_GATHER_32) >> INDEX_SHIFT_32);
 }
-inline int rank_index(int s, Bitboard occ) { return int((occ >> (8 * square_rank(s) + 1)) & INNER_SQUARES); }
-inline int file_index(int s, Bitboard occ) {
+
+inline int rank_index_64(int s, Bitboard occ) { return int((occ >> (8 * square_rank(s) + 1)) & INNER_SQUARES); }
+inline int rank_index_32(int s, Bitboard occ) {
+    const uint32_t half = s >= 32 ? uint32_t(occ >> 32) : uint32_t(occ);
+    return int((half >> (8 * (square_rank(s) & 3) + 1)) & INNER_SQUARES);
+}
+
+inline int file_index_64(int s, Bitboard occ) {
     return int((((occ >> square_file(s)) & FILE_A_BB) * FILE_GATHER) >> INDEX_SHIFT);
 }
+inline int file_index_32(int s, Bitboard occ) {
+    const int f = square_file(s);
+    const uint32_t low = (uint32_t(occ) >> f) & FILE_A_HALF, high = (uint32_t(occ >> 32) >> f) & FILE_A_HALF;
+    return int((low * FILE_GATHER_LOW + high * FILE_GATHER_HIGH) >> INDEX_SHIFT_32);
+}
+
+// Whichever of the two the processor does in fewer instructions.
+inline int diag_index(int s, Bitboard occ) {
+    const Bitboard line = occ & diag_mask[s];
+    return WIDE_REGISTERS ? diagonal_index_64(line) : diagonal_index_32(line);
+}
+inline int antidiag_index(int s, Bitboard occ) {
+    const Bitboard line = occ & antidiag_mask[s];
+    return WIDE_REGISTERS ? diagonal_index_64(line) : diagonal_index_32(line);
+}
+inline int rank_index(int s, Bitboard occ) { return WIDE_REGISTERS ? rank_index_64(s, occ) : rank_index_32(s, occ); }
+inline int file_index(int s, Bitboard occ) { return WIDE_REGISTERS ? file_index_64(s, occ) : file_index_32(s, occ); }
 
 inline Bitboard bishop_attacks(int s, Bitboard occ) {
     return diag_attacks[s][diag_index(s, occ)] | antidiag_attacks[s][antidiag_index(s, occ)];

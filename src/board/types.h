@@ -121,13 +121,19 @@ constexpr DebruijnTable debruijn_index = make_debruijn_table();
 // their use.
 constexpr int first_bit_portable(Bitboard b) { return debruijn_index.index[((b & (0 - b)) * DEBRUIJN) >> 58]; }
 
+// With 32-bit registers a 64-bit multiply, shift or bit scan takes several
+// instructions or a library call, so some bit tricks work on the two halves
+// there instead; both ways give the same numbers.
+constexpr bool WIDE_REGISTERS = UINTPTR_MAX > 0xFFFFFFFFu;
+
 inline int first_bit(Bitboard b) {
-#if defined(__GNUC__) && UINTPTR_MAX > 0xFFFFFFFFu
-    return __builtin_ctzll(b);
-#elif defined(__GNUC__)
-    // With 32-bit registers the 64-bit builtin is a library call; halves are not.
-    const uint32_t low = uint32_t(b);
-    return low ? __builtin_ctz(low) : 32 + __builtin_ctz(uint32_t(b >> 32));
+#if defined(__GNUC__)
+    if constexpr (WIDE_REGISTERS) {
+        return __builtin_ctzll(b);
+    } else {
+        const uint32_t low = uint32_t(b);
+        return low ? __builtin_ctz(low) : 32 + __builtin_ctz(uint32_t(b >> 32));
+    }
 #else
     return first_bit_portable(b);
 #endif

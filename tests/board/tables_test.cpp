@@ -99,6 +99,23 @@ TEST(TablesTest, SliderLookupsAgreeWithRayWalkProperty) {
     }
 }
 
+// Both ways of computing an index give the same number, whichever one this
+// build's lookups use.
+TEST(TablesTest, LineIndicesFromHalvesEqualThe64BitOnesProperty) {
+    uint64_t state = 0x243F6A8885A308D3ULL;
+    for (int s = 0; s < 64; s++) {
+        for (int i = 0; i < 400; i++) {
+            uint64_t occ = next_random(state);
+            if (i % 2) occ &= next_random(state);
+            ASSERT_EQ(diagonal_index_32(occ & diag_mask[s]), diagonal_index_64(occ & diag_mask[s])) << s << " " << occ;
+            ASSERT_EQ(diagonal_index_32(occ & antidiag_mask[s]), diagonal_index_64(occ & antidiag_mask[s]))
+                << s << " " << occ;
+            ASSERT_EQ(rank_index_32(s, occ), rank_index_64(s, occ)) << s << " " << occ;
+            ASSERT_EQ(file_index_32(s, occ), file_index_64(s, occ)) << s << " " << occ;
+        }
+    }
+}
+
 TEST(TablesTest, DiagonalMasksHoldTheirLinesProperty) {
     for (int s = 0; s < 64; s++)
         for (int t = 0; t < 64; t++) {
