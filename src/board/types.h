@@ -74,7 +74,32 @@ constexpr int MATE_BOUND = 29999;
 
 constexpr int square_file(int s) { return s & 7; }
 constexpr int square_rank(int s) { return s >> 3; }
-constexpr Bitboard square_bb(int s) { return Bitboard(1) << s; }
+// With 32-bit registers a 64-bit multiply, shift or bit scan takes several
+// instructions or a library call, so some bit tricks work on the two halves
+// there instead; both ways give the same numbers.
+constexpr bool WIDE_REGISTERS = UINTPTR_MAX > 0xFFFFFFFFu;
+
+// A variable 64-bit shift is several instructions with 32-bit registers; a
+// table lookup there is two loads.
+struct SquareBitTable {
+    Bitboard bit[64];
+};
+
+constexpr SquareBitTable make_square_bit_table() {
+    SquareBitTable t{};
+    for (int s = 0; s < 64; s++) t.bit[s] = Bitboard(1) << s;
+    return t;
+}
+
+inline constexpr SquareBitTable square_bits = make_square_bit_table();
+
+constexpr Bitboard square_bb(int s) {
+    if constexpr (WIDE_REGISTERS) {
+        return Bitboard(1) << s;
+    } else {
+        return square_bits.bit[s];
+    }
+}
 
 constexpr int piece_type_of(int piece) { return piece >> 1; }
 constexpr int colour_of(int piece) { return piece & 1; }
@@ -114,17 +139,12 @@ constexpr DebruijnTable make_debruijn_table() {
     return t;
 }
 
-constexpr DebruijnTable debruijn_index = make_debruijn_table();
+inline constexpr DebruijnTable debruijn_index = make_debruijn_table();
 
 // The portable bit scan and bit count serve the builds that lack the processor's
 // instructions; on the others, the test that holds the instructions to them is
 // their use.
 constexpr int first_bit_portable(Bitboard b) { return debruijn_index.index[((b & (0 - b)) * DEBRUIJN) >> 58]; }
-
-// With 32-bit registers a 64-bit multiply, shift or bit scan takes several
-// instructions or a library call, so some bit tricks work on the two halves
-// there instead; both ways give the same numbers.
-constexpr bool WIDE_REGISTERS = UINTPTR_MAX > 0xFFFFFFFFu;
 
 inline int first_bit(Bitboard b) {
 #if defined(__GNUC__)
