@@ -45,6 +45,10 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
     undo.ep_square = pos.ep_square;
     undo.reversible_count = pos.reversible_count;
     undo.key = pos.key;
+    undo.material[WHITE] = pos.material[WHITE];
+    undo.material[BLACK] = pos.material[BLACK];
+    undo.pst_sum[WHITE] = pos.pst_sum[WHITE];
+    undo.pst_sum[BLACK] = pos.pst_sum[BLACK];
 
     pos.key_history[pos.key_count++] = pos.key;
     pos.reversible_count = (mover == PAWN || victim != EMPTY) ? 0 : pos.reversible_count + 1;
@@ -128,6 +132,10 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
     pos.reversible_count = undo.reversible_count;
     pos.key = undo.key;
     pos.key_count--;
+    pos.material[WHITE] = undo.material[WHITE];
+    pos.material[BLACK] = undo.material[BLACK];
+    pos.pst_sum[WHITE] = undo.pst_sum[WHITE];
+    pos.pst_sum[BLACK] = undo.pst_sum[BLACK];
 
     const int t = piece_type_of(pos.board[to]);
     const Bitboard from_to = square_bb(from) | square_bb(to);
@@ -135,7 +143,6 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
     pos.board[to] = EMPTY;
     pos.colour_bb[mover_colour] ^= from_to;
     pos.type_bb[t] ^= from_to;
-    pos.pst_sum[mover_colour] += pst[t][from] - pst[t][to];
     if (t == KING) pos.king_square[mover_colour] = from;
 
     const int captured = undo.captured;
@@ -143,8 +150,6 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
         pos.board[to] = make_piece(captured, opponent);
         pos.colour_bb[opponent] ^= square_bb(to);
         pos.type_bb[captured] ^= square_bb(to);
-        pos.material[opponent] += piece_value[captured];
-        pos.pst_sum[opponent] += pst[captured][to];
     }
 
     switch (kind) {
@@ -158,7 +163,6 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
             pos.board[rook_from] = make_piece(ROOK, mover_colour);
             pos.colour_bb[mover_colour] ^= rook_bits;
             pos.type_bb[ROOK] ^= rook_bits;
-            pos.pst_sum[mover_colour] += pst[ROOK][rook_from] - pst[ROOK][rook_to];
             break;
         }
         case EN_PASSANT: {
@@ -166,16 +170,12 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
             pos.board[cap] = make_piece(PAWN, opponent);
             pos.colour_bb[opponent] ^= square_bb(cap);
             pos.type_bb[PAWN] ^= square_bb(cap);
-            pos.material[opponent] += piece_value[PAWN];
-            pos.pst_sum[opponent] += pst[PAWN][cap];
             break;
         }
         default: {
             pos.board[from] = make_piece(PAWN, mover_colour);
             pos.type_bb[PAWN] ^= square_bb(from);
             pos.type_bb[t] ^= square_bb(from);
-            pos.material[mover_colour] += piece_value[PAWN] - piece_value[t];
-            pos.pst_sum[mover_colour] += pst[PAWN][from] - pst[t][from];
             break;
         }
     }

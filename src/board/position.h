@@ -36,6 +36,9 @@ struct UndoInfo {
     int ep_square;
     int reversible_count;
     uint64_t key;
+    // Copied back instead of worked out again from the pieces that moved.
+    int material[2];
+    int pst_sum[2];
 };
 
 constexpr const char START_FEN[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
