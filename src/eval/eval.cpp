@@ -89,7 +89,8 @@ PawnEntry pawn_table[PAWN_TABLE_SIZE];
 
 inline int pawn_terms(const Position& pos) {
     const Bitboard white = pieces(pos, WHITE, PAWN), black = pieces(pos, BLACK, PAWN);
-    const uint64_t hash = (white * 0x9E3779B97F4A7C15ULL) ^ (black * 0xC2B2AE3D27D4EB4FULL);
+    // Only picks the entry, which holds both sets: one multiplication is enough.
+    const uint64_t hash = (white ^ (black >> 3) ^ (black << 61)) * 0x9E3779B97F4A7C15ULL;
     PawnEntry& e = pawn_table[hash >> (64 - PAWN_TABLE_BITS)];
     if (e.white != white || e.black != black) {
         e.white = white;
@@ -103,18 +104,19 @@ inline int pawn_terms(const Position& pos) {
 
 int king_score(const Position& pos, int colour) {
     const int them = colour ^ 1;
-    if (pieces(pos, them, QUEEN) && pos.material[them] > QUEEN_MATERIAL_THRESHOLD)
+    if (pos.material[them] > QUEEN_MATERIAL_THRESHOLD && pieces(pos, them, QUEEN))
         return -2 * pst[KING][pos.king_square[colour]];
     return 0;
 }
 
 int evaluate(const Position& pos) {
     int d = pos.material[WHITE] - pos.material[BLACK];
-    if (d >= -MOBILITY_BAND && d <= MOBILITY_BAND) d += mobility(pos, WHITE) - mobility(pos, BLACK);
+    // One unsigned comparison tests both ends of the band.
+    if (uint32_t(d + MOBILITY_BAND) <= uint32_t(2 * MOBILITY_BAND)) d += mobility(pos, WHITE) - mobility(pos, BLACK);
     int score = d + pos.pst_sum[WHITE] - pos.pst_sum[BLACK];
     score += pawn_terms(pos);
     score += king_score(pos, WHITE) - king_score(pos, BLACK);
-    if (score > EVAL_LIMIT) score = EVAL_LIMIT;
-    if (score < -EVAL_LIMIT) score = -EVAL_LIMIT;
+    if (uint32_t(score + EVAL_LIMIT) > uint32_t(2 * EVAL_LIMIT)) [[unlikely]]
+        score = score > 0 ? EVAL_LIMIT : -EVAL_LIMIT;
     return pos.side == WHITE ? score : -score;
 }
