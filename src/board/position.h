@@ -68,12 +68,14 @@ inline Bitboard pieces(const Position& pos, int colour, int type) { return pos.c
 
 // Whether colour attacks s with the given squares occupied.
 [[gnu::always_inline]] inline bool is_attacked_through(const Position& pos, int s, int colour, Bitboard occ) {
-    Bitboard own = pos.colour_bb[colour];
-    if (pawn_attacks[colour ^ 1][s] & pos.type_bb[PAWN] & own) return true;
-    if (knight_attacks[s] & pos.type_bb[KNIGHT] & own) return true;
-    if (bishop_attacks(s, occ) & (pos.type_bb[BISHOP] | pos.type_bb[QUEEN]) & own) return true;
-    if (rook_attacks(s, occ) & (pos.type_bb[ROOK] | pos.type_bb[QUEEN]) & own) return true;
-    return (king_attacks[s] & pos.type_bb[KING] & own) != 0;
+    // One test at the end: the square is most often not attacked, and then
+    // every term is needed anyway.
+    const Bitboard attackers = (pawn_attacks[colour ^ 1][s] & pos.type_bb[PAWN]) |
+                               (knight_attacks[s] & pos.type_bb[KNIGHT]) |
+                               (bishop_attacks(s, occ) & (pos.type_bb[BISHOP] | pos.type_bb[QUEEN])) |
+                               (rook_attacks(s, occ) & (pos.type_bb[ROOK] | pos.type_bb[QUEEN])) |
+                               (king_attacks[s] & pos.type_bb[KING]);
+    return (attackers & pos.colour_bb[colour]) != 0;
 }
 
 inline bool is_attacked(const Position& pos, int s, int colour) { return is_attacked_through(pos, s, colour, occupancy(pos)); }
