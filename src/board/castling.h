@@ -7,8 +7,8 @@
 
 struct Castle {
     int colour;
-    int right;        // its bit in castle_rights
-    char letter;      // its letter in a FEN rights field
+    int right;    // its bit in castle_rights
+    char letter;  // its letter in a FEN rights field
     int king_from, king_to;
     int rook_from, rook_to;
     Bitboard must_be_empty;  // the squares between king and rook

@@ -64,7 +64,8 @@ bool placement_is_safe(const Position& pos) {
 // A right survives only with its king and rook at home.
 int consistent_castle_rights(const Position& pos, int rights) {
     for (const Castle& c : CASTLES)
-        if (pos.board[c.king_from] != make_piece(KING, c.colour) || pos.board[c.rook_from] != make_piece(ROOK, c.colour))
+        if (pos.board[c.king_from] != make_piece(KING, c.colour) ||
+            pos.board[c.rook_from] != make_piece(ROOK, c.colour))
             rights &= ~c.right;
     return rights;
 }

@@ -52,7 +52,6 @@ uint64_t compute_hash_key(const Position& pos);
 // The from-scratch recomputation of every incremental field agrees with pos.
 bool position_is_consistent(const Position& pos);
 
-
 // key with the en-passant square's term taken out (or put in): the term of its file.
 inline uint64_t toggle_en_passant_key(const Position& pos, uint64_t key) {
     if (pos.ep_square != NO_SQUARE) key ^= zobrist_ep[square_file(pos.ep_square)];
@@ -78,7 +77,9 @@ inline Bitboard pieces(const Position& pos, int colour, int type) { return pos.c
     return (attackers & pos.colour_bb[colour]) != 0;
 }
 
-inline bool is_attacked(const Position& pos, int s, int colour) { return is_attacked_through(pos, s, colour, occupancy(pos)); }
+inline bool is_attacked(const Position& pos, int s, int colour) {
+    return is_attacked_through(pos, s, colour, occupancy(pos));
+}
 
 // After make_move: the side that moved left its own king attacked, so the move
 // was not legal. In a position set up from outside: the side not to move stands

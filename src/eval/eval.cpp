@@ -64,7 +64,8 @@ int pawn_score(const Position& pos, int colour) {
     // Squares from which an enemy pawn lies ahead on the same or a neighbouring file.
     const Bitboard blocked = colour == WHITE ? fill_down(enemy_span >> 8) : fill_up(enemy_span << 8);
     int score = 0;
-    for (Bitboard b = own & ~blocked; b; b = clear_lowest_bit(b)) score += passed_bonus[colour][square_rank(first_bit(b))];
+    for (Bitboard b = own & ~blocked; b; b = clear_lowest_bit(b))
+        score += passed_bonus[colour][square_rank(first_bit(b))];
 
     const Bitboard own_files = fill_up(fill_down(own));
     const Bitboard neighbours = ((own_files << 1) & NOT_FILE_A_BB) | ((own_files >> 1) & NOT_FILE_H_BB);

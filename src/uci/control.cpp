@@ -64,7 +64,7 @@ void print_search_info(int score, const Move* pv) {
     char text[PV_TEXT_SIZE];
     pv_to_text(pv, text);
     print_line("info depth %d time %d nodes %" PRId64 " score %s %d pv %s\n", root_depth, elapsed_since(start_time),
-                node_count, kind, value, text);
+               node_count, kind, value, text);
 }
 
 void poll_input() {

@@ -19,9 +19,9 @@ extern int32_t root_depth;    // depth of the iteration being searched
 extern int64_t node_count;    // 64-bit so long analyses never wrap
 
 // For the tools and the fuzz targets, which bound a search without the protocol.
-extern int32_t depth_limit;     // deepest iteration that think runs (MAX_SEARCH_DEPTH)
-extern bool input_polling;      // false: the poll only watches the clock
-extern bool progress_output;    // false: no "info" lines
+extern int32_t depth_limit;   // deepest iteration that think runs (MAX_SEARCH_DEPTH)
+extern bool input_polling;    // false: the poll only watches the clock
+extern bool progress_output;  // false: no "info" lines
 
 constexpr int POLL_PERIOD_MASK = 4095;
 constexpr int MOVE_TEXT_SIZE = 6;

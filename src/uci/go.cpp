@@ -5,8 +5,8 @@
 #include "movegen/picker.h"
 #include "search/search.h"
 #include "search/tt.h"
-#include "uci/input.h"
 #include "uci/control.h"
+#include "uci/input.h"
 #include "uci/output.h"
 
 namespace {

@@ -106,10 +106,10 @@ TEST(AttackTest, IsAttackedAgreesWithAttacksFromProperty) {
 // found from the two squares it touches.
 TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
     const char* extra[] = {
-        "4k3/8/8/8/1b6/8/3P4/4K3 w - -",          // a bishop check that can be blocked
-        "4k3/8/8/8/8/5n2/8/r3K3 w - -",           // double check
-        "8/8/8/2k5/3Pp3/8/8/4K3 b - d3",          // a pawn check answered en passant
-        "4k3/8/8/8/8/8/3q4/4K3 w - -",            // a queen the king must take or flee
+        "4k3/8/8/8/1b6/8/3P4/4K3 w - -",  // a bishop check that can be blocked
+        "4k3/8/8/8/8/5n2/8/r3K3 w - -",   // double check
+        "8/8/8/2k5/3Pp3/8/8/4K3 b - d3",  // a pawn check answered en passant
+        "4k3/8/8/8/8/8/3q4/4K3 w - -",    // a queen the king must take or flee
         "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq -",
     };
     int moves = 0, skipped = 0, surely_legal = 0;

@@ -345,8 +345,8 @@ TEST(MakeMoveTest, LikelyChildKeyIsMakeMovesKeyForEveryPlainMove) {
                     move_kind(m) == NORMAL || (move_kind(m) == DOUBLE_STEP && work.ep_square == NO_SQUARE);
                 kinds_seen[move_kind(m)] = true;
                 if (plain && predicted != work.key && failures++ < 3)
-                    ADD_FAILURE() << root.name << " after " << path_text(path) << ", move "
-                                  << board_test::move_text(m) << ": predicted " << predicted << ", made " << work.key;
+                    ADD_FAILURE() << root.name << " after " << path_text(path) << ", move " << board_test::move_text(m)
+                                  << ": predicted " << predicted << ", made " << work.key;
                 unmake_move(work, m, undo);
             }
         });

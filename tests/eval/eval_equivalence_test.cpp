@@ -45,7 +45,8 @@ TEST(EvalEquivalence, PawnTermsAndMobilityAgreeWithThePlainComputations) {
         positions++;
         for (int c = WHITE; c <= BLACK; c++) {
             ASSERT_EQ(pawn_score(pos, c), pawn_score_by_loop(pos, c)) << board_test::path_text(path) << " colour " << c;
-            ASSERT_EQ(mobility(pos, c), mobility_by_bit_count(pos, c)) << board_test::path_text(path) << " colour " << c;
+            ASSERT_EQ(mobility(pos, c), mobility_by_bit_count(pos, c))
+                << board_test::path_text(path) << " colour " << c;
         }
     };
     for (const board_test::NamedFen& f : board_test::PERFT_POSITIONS) {

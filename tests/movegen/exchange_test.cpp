@@ -99,8 +99,7 @@ TEST(ExchangeTest, ShortcutsAgreeWithTheFullExchangeOnEveryCapture) {
             const int from = move_from(*m), to = move_to(*m);
             const int victim = piece_type_of(pos.board[to]), mover = piece_type_of(pos.board[from]);
             const int full = exchange_by_full_rescan(pos, from, to);
-            const bool good =
-                piece_value[victim] >= piece_value[mover] || move_kind(*m) == EN_PASSANT || full >= 0;
+            const bool good = piece_value[victim] >= piece_value[mover] || move_kind(*m) == EN_PASSANT || full >= 0;
             captures++;
             ASSERT_EQ(static_exchange(pos, from, to), full) << board_test::path_text(path);
             ASSERT_EQ(is_good_capture(pos, *m), good) << board_test::path_text(path);

@@ -28,8 +28,7 @@ struct Case {
 // What the command should leave: the base position with the accepted moves played.
 Position expected_position(const Case& c) {
     Position pos = position_from(c.base);
-    if (mover_left_in_check(pos))
-        ADD_FAILURE() << c.name << ": the base position itself would be refused";
+    if (mover_left_in_check(pos)) ADD_FAILURE() << c.name << ": the base position itself would be refused";
     for (Move m : c.played) play_game_move(pos, m);
     return pos;
 }

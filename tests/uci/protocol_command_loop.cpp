@@ -68,26 +68,9 @@ TEST(ProtocolCommandLoop, IsreadyIsFoundAsTheFirstWord) {
 
 TEST(ProtocolCommandLoop, LinesThatNameNoCommandGetNoReply) {
     const char* const lines[] = {
-        "",
-        "      ",
-        "Quit",
-        "QUIT",
-        "quitx",
-        "quit\r",
-        "isready\r",
-        "uci\r",
-        "Isready",
-        "isreadyx",
-        "\tisready",
-        "isready\tnow",
-        "go\tinfinite",
-        "gox",
-        "stop",
-        "ponderhit",
-        "ucinewgame",
-        "debug on",
-        "register later",
-        "xyzzy",
+        "",      "      ",    "Quit",       "QUIT",      "quitx",          "quit\r",       "isready\r",
+        "uci\r", "Isready",   "isreadyx",   "\tisready", "isready\tnow",   "go\tinfinite", "gox",
+        "stop",  "ponderhit", "ucinewgame", "debug on",  "register later", "xyzzy",
     };
     ScopedEngine s;
     ASSERT_TRUE(engine_start(s.e));
