@@ -10,8 +10,6 @@
 
 namespace {
 
-using board_test::position_of;
-using board_test::square_of;
 using board_test::squares_bb;
 using board_test::squares_text;
 
@@ -90,7 +88,7 @@ TEST(AttackTest, IsAttackedAgreesWithAttacksFromProperty) {
                     if (is_attacked(node, s, c) != bool((attacked[c] >> s) & 1)) {
                         failed = true;
                         ADD_FAILURE() << root.name << " after " << board_test::path_text(path) << ": square "
-                                      << board_test::square_name(s) << " by colour " << c << ": is_attacked says "
+                                      << square_name(s) << " by colour " << c << ": is_attacked says "
                                       << is_attacked(node, s, c);
                         return;
                     }

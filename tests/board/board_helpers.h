@@ -1,6 +1,6 @@
-// Small helpers shared by the board and move-generation tests: square and move
-// text, positions from FEN, field-by-field comparison and a walk over the legal
-// move tree. The tables are built by the environment in tables_init.cpp.
+// Helpers of the board and move-generation tests beyond the shared fixtures:
+// square sets and move lists as text, the generators' lists, and a walk over
+// the legal move tree.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,17 +11,11 @@
 
 #include "board/make_move.h"
 #include "board/position.h"
+#include "fixtures.h"
 #include "movegen/movegen.h"
 #include "movegen/perft.h"
 
 namespace board_test {
-
-inline int square_of(const char* text) { return (text[1] - '1') * 8 + (text[0] - 'a'); }
-
-inline std::string square_name(int s) {
-    if (s == NO_SQUARE) return "-";
-    return {char('a' + square_file(s)), char('1' + square_rank(s))};
-}
 
 // Squares of a bitboard in ascending order, "b1 c1 d1"; "" for an empty set.
 inline std::string squares_text(Bitboard b) {
@@ -69,18 +63,6 @@ inline std::string moves_text(const std::vector<Move>& moves) {
     return moves_text(moves.data(), moves.data() + moves.size());
 }
 
-// Move code from coordinate text and a kind: code("e1g1", CASTLE).
-inline Move code(const char* text, int kind = NORMAL) {
-    return make_move_code(square_of(text), square_of(text + 2), kind);
-}
-
-inline Position position_of(const char* fen) {
-    Position pos;
-    std::memset(&pos, 0, sizeof pos);
-    EXPECT_TRUE(set_position(pos, fen)) << "refused: " << fen;
-    return pos;
-}
-
 inline std::vector<Move> captures_of(const Position& pos) {
     Move list[MAX_MOVES];
     return {list, generate_captures(pos, list)};
@@ -105,54 +87,19 @@ inline std::vector<Move> pseudo_legal_moves(const Position& pos) {
 
 // The generated move that coordinate text such as "e7e8q" names, 0 if none.
 inline Move find_move(const Position& pos, const char* text) {
-    const int promotion = text[4] == 'q'   ? PROMOTE_QUEEN
-                          : text[4] == 'r' ? PROMOTE_ROOK
-                          : text[4] == 'b' ? PROMOTE_BISHOP
-                          : text[4] == 'n' ? PROMOTE_KNIGHT
-                                           : 0;
+    const int promotion = promotion_kind_of_letter(text[4]);
     for (Move m : pseudo_legal_moves(pos)) {
         if (move_from(m) != square_of(text) || move_to(m) != square_of(text + 2)) continue;
-        if ((is_promotion(m) ? move_kind(m) : 0) == promotion) return m;
+        if ((is_promotion(m) ? move_kind(m) : NORMAL) == promotion) return m;
     }
     return 0;
 }
 
-// The engine's own legality test, under the name the perft test still uses.
+// The shared fixtures and the engine's legality test, under the names the perft
+// tests still use.
 using ::mover_left_in_check;
-
-// "" when the two positions agree in every field, key_history compared over the
-// valid entries only; otherwise the first field that differs with both values.
-inline std::string position_difference(const Position& a, const Position& b) {
-    auto differ = [](const std::string& field, auto x, auto y) {
-        return field + ": " + std::to_string(x) + " vs " + std::to_string(y);
-    };
-    for (int c = 0; c < 2; c++)
-        if (a.colour_bb[c] != b.colour_bb[c])
-            return differ("colour_bb[" + std::to_string(c) + "]", a.colour_bb[c], b.colour_bb[c]);
-    for (int t = 0; t < 6; t++)
-        if (a.type_bb[t] != b.type_bb[t])
-            return differ("type_bb[" + std::to_string(t) + "]", a.type_bb[t], b.type_bb[t]);
-    for (int s = 0; s < 64; s++)
-        if (a.board[s] != b.board[s]) return differ("board[" + square_name(s) + "]", a.board[s], b.board[s]);
-    for (int c = 0; c < 2; c++) {
-        const std::string colour = c == WHITE ? "[WHITE]" : "[BLACK]";
-        if (a.king_square[c] != b.king_square[c])
-            return differ("king_square" + colour, a.king_square[c], b.king_square[c]);
-        if (a.material[c] != b.material[c]) return differ("material" + colour, a.material[c], b.material[c]);
-        if (a.pst_sum[c] != b.pst_sum[c]) return differ("pst_sum" + colour, a.pst_sum[c], b.pst_sum[c]);
-    }
-    if (a.side != b.side) return differ("side", a.side, b.side);
-    if (a.castle_rights != b.castle_rights) return differ("castle_rights", a.castle_rights, b.castle_rights);
-    if (a.ep_square != b.ep_square) return differ("ep_square", a.ep_square, b.ep_square);
-    if (a.reversible_count != b.reversible_count)
-        return differ("reversible_count", a.reversible_count, b.reversible_count);
-    if (a.key_count != b.key_count) return differ("key_count", a.key_count, b.key_count);
-    if (a.key != b.key) return differ("key", a.key, b.key);
-    for (int i = 0; i < a.key_count && i < KEY_HISTORY_SIZE; i++)
-        if (a.key_history[i] != b.key_history[i])
-            return differ("key_history[" + std::to_string(i) + "]", a.key_history[i], b.key_history[i]);
-    return "";
-}
+using ::position_difference;
+using ::position_of;
 
 // Calls visit(pos, path) for every position reached by legal moves within depth
 // plies, the root included; path holds the moves from the root.
@@ -182,7 +129,7 @@ struct NamedFen {
 // every kind of move, castling both ways for both colours and capture-promotions.
 constexpr NamedFen PERFT_POSITIONS[] = {
     {"initial", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
-    {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"},
+    {"kiwipete", KIWIPETE},
     {"rook endgame", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"},
     {"promotions", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1"},
     {"knight on f2", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8"},

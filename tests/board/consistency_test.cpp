@@ -8,8 +8,6 @@
 
 namespace {
 
-using board_test::square_of;
-
 TEST(BoardConsistencyTest, NoticesAFaultInAnyOneField) {
     struct Row {
         const char* name;
@@ -36,7 +34,7 @@ TEST(BoardConsistencyTest, NoticesAFaultInAnyOneField) {
         {"no such square", [](Position& p) { p.ep_square = 65; }},
         {"a negative history count", [](Position& p) { p.key_count = -1; }},
     };
-    const Position start = board_test::position_of(START_FEN);
+    const Position start = position_of(START_FEN);
     ASSERT_TRUE(position_is_consistent(start));
     for (const Row& row : rows) {
         Position pos = start;

@@ -9,10 +9,6 @@
 
 namespace {
 
-using board_test::position_of;
-using board_test::square_name;
-using board_test::square_of;
-
 // XOR of the piece keys of a list such as "Ke1 Pe2 pd4", written independently
 // of compute_hash_key.
 uint64_t piece_keys(const char* pieces) {
@@ -118,7 +114,7 @@ TEST(FenTest, HostileTextIsRefusedAndLeavesThePositionUntouched) {
     };
     Position pos;
     std::memset(&pos, 0, sizeof pos);
-    ASSERT_TRUE(set_position(pos, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
+    ASSERT_TRUE(set_position(pos, KIWIPETE));
     UndoInfo undo;
     make_move(pos, board_test::find_move(pos, "e1g1"), undo);  // a history entry, so the copy is not all fresh
     Position before;

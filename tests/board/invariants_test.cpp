@@ -10,9 +10,6 @@
 
 namespace {
 
-using board_test::code;
-using board_test::position_of;
-
 TEST(InvariantsDeathTest, FastPathsStopOnPositionsTheEngineNeverAdmits) {
 #ifdef NDEBUG
     GTEST_SKIP() << "assertions are compiled out of this build";
@@ -21,16 +18,16 @@ TEST(InvariantsDeathTest, FastPathsStopOnPositionsTheEngineNeverAdmits) {
     // Black to move while white's king stands in check from the rook on e8.
     const Position checked = position_of("4r1k1/8/8/8/8/8/8/4K3 b - -");
     EXPECT_DEATH(evasion_squares(checked, checkers(checked)), "mover_left_in_check");
-    EXPECT_DEATH(cannot_expose_king(checked, code("g8h8"), 0), "mover_left_in_check");
-    EXPECT_DEATH(is_good_capture(checked, code("e8e1")), "victim != KING");
+    EXPECT_DEATH(cannot_expose_king(checked, mv("g8h8"), 0), "mover_left_in_check");
+    EXPECT_DEATH(is_good_capture(checked, mv("e8e1")), "victim != KING");
     // As if black had just played g8h8 while giving that check: the shortcut would say no check.
     Position after = position_of("4r2k/8/8/8/8/8/8/4K3 w - -");
-    EXPECT_DEATH(in_check_after(after, code("g8h8")), "in_check");
+    EXPECT_DEATH(in_check_after(after, mv("g8h8")), "in_check");
 
     Position start = position_of(START_FEN);
     UndoInfo undo;
-    EXPECT_DEATH(make_move(start, code("e4e5"), undo), "EMPTY") << "a move from an empty square";
-    EXPECT_DEATH(make_move(start, code("e7e5"), undo), "side") << "a move of the side not to move";
+    EXPECT_DEATH(make_move(start, mv("e4e5"), undo), "EMPTY") << "a move from an empty square";
+    EXPECT_DEATH(make_move(start, mv("e7e5"), undo), "side") << "a move of the side not to move";
 #endif
 }
 

@@ -13,11 +13,7 @@ namespace {
 
 using board_test::find_move;
 using board_test::path_text;
-using board_test::position_difference;
-using board_test::position_of;
 using board_test::pseudo_legal_moves;
-using board_test::square_name;
-using board_test::square_of;
 
 Move must_find(const Position& pos, const char* text) {
     const Move m = find_move(pos, text);
@@ -255,7 +251,7 @@ TEST(MakeMoveTest, LongSequencesRoundTrip) {
          "g5h6 h8h6 f3g5 f8b4 -- g8f6 c3e4 b4e1 f1e1 a5e1 d1e1 f6e4"},
         {"promotions of every kind and the other castlings", "r3k2r/1PP3p1/8/8/8/8/p5p1/R3K2R w KQkq - 0 1",
          "e1c1 e8g8 b7a8q g2h1n c7c8r a2a1b a8a1 f8c8 c1b2 c8c2 b2b3 c2c8 d1d8 c8d8 -- g7g5 a1a8 d8a8"},
-        {"kiwipete corner fights", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        {"kiwipete corner fights", KIWIPETE,
          "a2a4 b4a3 e5f7 a3b2 f7h8 b2a1q c3d1 h3g2 f3f6 g2h1r e2f1 e8c8 f6e7 -- d2a5 e6d5"},
     };
     for (const Row& row : rows) {

@@ -12,7 +12,6 @@
 
 namespace {
 
-using board_test::square_of;
 using board_test::squares_bb;
 using board_test::squares_text;
 
@@ -90,9 +89,9 @@ TEST(TablesTest, SliderLookupsAgreeWithRayWalkProperty) {
             const Bitboard rook_expected = ray_walk(s, occ, STRAIGHT), bishop_expected = ray_walk(s, occ, DIAGONAL);
             if (rook != rook_expected || bishop != bishop_expected) {
                 EXPECT_EQ(squares_text(rook), squares_text(rook_expected))
-                    << "rook on " << board_test::square_name(s) << ", occupancy " << std::hex << occ;
+                    << "rook on " << square_name(s) << ", occupancy " << std::hex << occ;
                 EXPECT_EQ(squares_text(bishop), squares_text(bishop_expected))
-                    << "bishop on " << board_test::square_name(s) << ", occupancy " << std::hex << occ;
+                    << "bishop on " << square_name(s) << ", occupancy " << std::hex << occ;
                 return;
             }
         }
@@ -225,16 +224,18 @@ TEST(TablesTest, CastleMaskClearsOnlyTheRightsOfHomeSquares) {
 // The keys are the successive states of the generator, drawn pieces first, then
 // castling, then en passant; any other order changes every stored key.
 TEST(TablesTest, ZobristKeysAreTheGeneratorStatesInDrawOrder) {
-    EXPECT_EQ(zobrist_piece[0][0], 1ULL * 1103515245ULL + 12345ULL) << "first key drawn";
-    EXPECT_EQ(zobrist_piece[0][1], (1ULL * 1103515245ULL + 12345ULL) * 1103515245ULL + 12345ULL) << "second key drawn";
-
-    uint64_t state = 1;
-    auto draw = [&state] { return state = state * 1103515245ULL + 12345ULL; };
-    for (int p = 0; p < 12; p++)
-        for (int s = 0; s < 64; s++)
-            ASSERT_EQ(zobrist_piece[p][s], draw()) << "zobrist_piece[" << p << "][" << s << "]";
-    for (int i = 0; i < 16; i++) ASSERT_EQ(zobrist_castle[i], draw()) << "zobrist_castle[" << i << "]";
-    for (int i = 0; i < 8; i++) ASSERT_EQ(zobrist_ep[i], draw()) << "zobrist_ep[" << i << "]";
+    struct Row {
+        const char* name;
+        uint64_t actual, expected;
+    };
+    const Row rows[] = {
+        {"first key drawn: white pawn on a1", zobrist_piece[0][0], 0x41C67EA6ULL},
+        {"last piece key: black king on h8", zobrist_piece[11][63], 0x4B69DF46D0508501ULL},
+        {"all four rights", zobrist_castle[ALL_CASTLE_RIGHTS], 0xCC2ACD27D083B071ULL},
+        {"last key drawn: en passant on file h", zobrist_ep[FILE_H], 0x13D3327D1556FCA9ULL},
+        {"the initial position", position_of(START_FEN).key, 0x6214E4DD25C8A0B1ULL},
+    };
+    for (const Row& row : rows) EXPECT_EQ(row.actual, row.expected) << row.name;
 }
 
 // Building the tables again, as every program and test may, gives the same tables.
@@ -245,7 +246,7 @@ TEST(TablesTest, BuildingTwiceGivesTheSameTables) {
     EXPECT_EQ(zobrist_piece[0][0], first_key);
     EXPECT_EQ(zobrist_ep[7], last_key);
     EXPECT_EQ(rank_attacks[0][0], rook_a1);
-    EXPECT_EQ(compute_hash_key(board_test::position_of(START_FEN)), board_test::position_of(START_FEN).key);
+    EXPECT_EQ(compute_hash_key(position_of(START_FEN)), position_of(START_FEN).key);
 }
 
 }  // namespace

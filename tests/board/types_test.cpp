@@ -9,8 +9,6 @@
 
 namespace {
 
-using board_test::code;
-
 TEST(BoardTypesTest, MoveCodesMatchWorkedExamples) {
     struct Row {
         const char* name;
@@ -18,15 +16,15 @@ TEST(BoardTypesTest, MoveCodesMatchWorkedExamples) {
         int expected;
     };
     const Row rows[] = {
-        {"e7e8 promoting to a queen", code("e7e8", PROMOTE_QUEEN), 32564},
-        {"e2e4 double step", code("e2e4", DOUBLE_STEP), 14092},
-        {"white king side castling", code("e1g1", CASTLE), 4484},
-        {"white queen side castling", code("e1c1", CASTLE), 4228},
-        {"black king side castling", code("e8g8", CASTLE), 8124},
-        {"black queen side castling", code("e8c8", CASTLE), 7868},
+        {"e7e8 promoting to a queen", mv("e7e8", PROMOTE_QUEEN), 32564},
+        {"e2e4 double step", mv("e2e4", DOUBLE_STEP), 14092},
+        {"white king side castling", mv("e1g1", CASTLE), 4484},
+        {"white queen side castling", mv("e1c1", CASTLE), 4228},
+        {"black king side castling", mv("e8g8", CASTLE), 8124},
+        {"black queen side castling", mv("e8c8", CASTLE), 7868},
     };
     for (const Row& row : rows) EXPECT_EQ(row.actual, row.expected) << row.name;
-    EXPECT_TRUE(is_promotion(code("e7e8", PROMOTE_QUEEN))) << "bit 14 marks a promotion";
+    EXPECT_TRUE(is_promotion(mv("e7e8", PROMOTE_QUEEN))) << "bit 14 marks a promotion";
 }
 
 TEST(BoardTypesTest, MoveAccessorsInvertTheEncodingProperty) {

@@ -50,11 +50,11 @@ TEST(EvalEquivalence, PawnTermsAndMobilityAgreeWithThePlainComputations) {
         }
     };
     for (const board_test::NamedFen& f : board_test::PERFT_POSITIONS) {
-        Position pos = board_test::position_of(f.fen);
+        Position pos = position_of(f.fen);
         board_test::walk_legal_tree(pos, 3, check);
     }
     for (const char* fen : extra) {
-        Position pos = board_test::position_of(fen);
+        Position pos = position_of(fen);
         board_test::walk_legal_tree(pos, 3, check);
     }
     EXPECT_GT(positions, 100000) << positions;

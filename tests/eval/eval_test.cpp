@@ -7,10 +7,8 @@
 
 namespace {
 
-constexpr const char* AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -";
-
 TEST(Eval, InitialPositionBalancesEveryTerm) {
-    Position pos = position_from(START_FEN);
+    Position pos = position_of(START_FEN);
     for (int c = WHITE; c <= BLACK; c++) {
         SCOPED_TRACE(c == WHITE ? "white" : "black");
         EXPECT_EQ(pos.material[c], 4100);
@@ -20,7 +18,7 @@ TEST(Eval, InitialPositionBalancesEveryTerm) {
         EXPECT_EQ(king_score(pos, c), -60) << "the enemy queen pushes the king off e1/e8";
     }
     EXPECT_EQ(evaluate(pos), 0) << "white to move";
-    Position black = position_from("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -");
+    Position black = position_of("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -");
     EXPECT_EQ(evaluate(black), 0) << "black to move";
 }
 
@@ -35,10 +33,10 @@ TEST(Eval, WorkedExamplesFromTheSideToMove) {
         {"K+P against K, black to move: sign of the side to move", "4k3/8/8/8/8/8/4P3/4K3 b - -", -119},
     };
     for (const Row& r : rows) {
-        Position pos = position_from(r.fen);
+        Position pos = position_of(r.fen);
         EXPECT_EQ(evaluate(pos), r.expected) << r.name;
     }
-    Position pos = position_from(AFTER_E4);
+    Position pos = position_of(AFTER_E4);
     EXPECT_EQ(mobility(pos, WHITE), 48) << "f1 bishop sees 6 squares, queen 8";
 }
 
@@ -56,7 +54,7 @@ TEST(Eval, MobilityCountsOnlyInsideTheMaterialBand) {
         {"same rook and pawns with black to move, +200, still outside", "r3k3/8/8/8/3R4/8/PP6/4K3 b - -", 200, false},
     };
     for (const Row& r : rows) {
-        Position pos = position_from(r.fen);
+        Position pos = position_of(r.fen);
         const int d = pos.material[WHITE] - pos.material[BLACK];
         ASSERT_EQ(d, r.material_difference) << r.name;
         const int mob = mobility(pos, WHITE) - mobility(pos, BLACK);
@@ -80,13 +78,13 @@ TEST(Eval, KingTermNeedsAnEnemyQueenAndMaterialAbove1600) {
         {"four rooks, 2000 material but no queen: no term", "rrrrk3/8/8/8/8/8/8/4K3 w - -", 0},
     };
     for (const Row& r : rows) {
-        Position pos = position_from(r.fen);
+        Position pos = position_of(r.fen);
         EXPECT_EQ(king_score(pos, WHITE), r.white_king_term) << r.name;
     }
 }
 
 TEST(Eval, TheSideFacingTwoQueensPaysTheKingTerm) {
-    Position pos = position_from("4k3/8/8/8/8/8/8/QQ2K3 w - -");
+    Position pos = position_of("4k3/8/8/8/8/8/8/QQ2K3 w - -");
     EXPECT_EQ(king_score(pos, BLACK), -60) << "black king on e8 faces two queens and 2000 material";
     EXPECT_EQ(king_score(pos, WHITE), 0) << "the side holding the queens faces none";
 }
@@ -106,7 +104,7 @@ TEST(Eval, PawnScoreAddsPassedBonusesAndIsolationPenalties) {
         {"black d5 on the adjacent file stops the e4 passer", "k7/8/8/3p4/4P3/8/8/K7 w - -", WHITE, -20},
     };
     for (const Row& r : rows) {
-        Position pos = position_from(r.fen);
+        Position pos = position_of(r.fen);
         EXPECT_EQ(pawn_score(pos, r.colour), r.expected) << r.name;
     }
 }
@@ -123,7 +121,7 @@ TEST(Eval, ScoreIsClampedBeforeTheSignOfTheSideToMove) {
         {"black excess, white to move", "4k3/8/8/8/8/8/8/4K3 w - -", BLACK, -29999},
     };
     for (const Row& r : rows) {
-        Position pos = position_from(r.fen);
+        Position pos = position_of(r.fen);
         // No legal position holds enough material to reach the limit.
         pos.material[r.colour_with_excess] += 40000;
         EXPECT_EQ(evaluate(pos), r.expected) << r.name;

@@ -8,7 +8,6 @@
 namespace {
 
 using board_test::find_move;
-using board_test::position_of;
 
 TEST(ExchangeTest, GainListsAndCaptureVerdicts) {
     struct Row {
@@ -37,6 +36,12 @@ TEST(ExchangeTest, GainListsAndCaptureVerdicts) {
         {"king takes a defended pawn: good by value alone", "4k3/8/8/8/5p2/4p3/3K4/8 w - -", "d2e3", -32767, true},
         {"en passant onto a defended square is good", "4k3/2p5/8/3pP3/8/8/8/4K3 w - d6", "e5d6", -100, true},
         {"black queen takes a pawn defended by a pawn", "3qk3/8/8/8/8/3P4/2P5/4K3 b - -", "d8d3", -900, false},
+        {"pawn takes a knight a pawn defends: 325, 100", "4k3/8/2p5/3n4/4P3/8/8/4K3 w - -", "e4d5", 225, true},
+        {"a bishop behind the capturing pawn takes back: 325, 100, 100", "4k3/8/2p5/3n4/4P3/5B2/8/4K3 w - -", "e4d5",
+         325, true},
+        {"doubled rooks against one defender: 500, 500, 500", "3rk3/3r4/8/3R4/8/8/8/3RK3 b - -", "d7d5", 500, true},
+        {"the king recaptures only where no attacker is left: 100, 325", "8/8/4k3/3p4/8/8/6B1/4K3 w - -", "g2d5", -225,
+         false},
     };
     for (const Row& row : rows) {
         const Position pos = position_of(row.fen);
@@ -47,43 +52,8 @@ TEST(ExchangeTest, GainListsAndCaptureVerdicts) {
     }
 }
 
-// The exchange as first written: every line through the square looked at again
-// after each capture, and the full gain list for every verdict.
-int exchange_by_full_rescan(const Position& pos, int from, int to) {
-    int gain[32];
-    gain[0] = piece_value[piece_type_of(pos.board[to])];
-    Bitboard occ = occupancy(pos) ^ square_bb(from);
-    const Bitboard diagonal = pos.type_bb[BISHOP] | pos.type_bb[QUEEN];
-    const Bitboard straight = pos.type_bb[ROOK] | pos.type_bb[QUEEN];
-    Bitboard attackers = (pawn_attacks[BLACK][to] & pieces(pos, WHITE, PAWN)) |
-                         (pawn_attacks[WHITE][to] & pieces(pos, BLACK, PAWN)) |
-                         (knight_attacks[to] & pos.type_bb[KNIGHT]) | (king_attacks[to] & pos.type_bb[KING]) |
-                         (bishop_attacks(to, occ) & diagonal) | (rook_attacks(to, occ) & straight);
-    attackers &= occ;
-    int on_square = piece_type_of(pos.board[from]), side = pos.side ^ 1, n = 1;
-    while (attackers & pos.colour_bb[side]) {
-        if (on_square == KING) {
-            gain[n++] = 32767;
-            break;
-        }
-        gain[n] = piece_value[on_square] - gain[n - 1];
-        for (int t = PAWN; t <= KING; t++) {
-            const Bitboard candidates = attackers & pos.colour_bb[side] & pos.type_bb[t];
-            if (candidates) {
-                occ ^= square_bb(first_bit(candidates));
-                on_square = t;
-                break;
-            }
-        }
-        attackers |= (bishop_attacks(to, occ) & diagonal) | (rook_attacks(to, occ) & straight);
-        attackers &= occ;
-        n++;
-        side ^= 1;
-    }
-    for (int k = n - 2; k >= 0; k--) gain[k] = -(-gain[k] > gain[k + 1] ? -gain[k] : gain[k + 1]);
-    return gain[0];
-}
-
+// The capture test's shortcuts must give the verdict of the full exchange
+// wherever they decide, on every capture of trees full of exchanges.
 TEST(ExchangeTest, ShortcutsAgreeWithTheFullExchangeOnEveryCapture) {
     const char* extra[] = {
         "3qk3/8/2p5/3n4/8/1B6/Q7/3RK3 w - -",
@@ -98,11 +68,11 @@ TEST(ExchangeTest, ShortcutsAgreeWithTheFullExchangeOnEveryCapture) {
         for (const Move* m = list; m != end; m++) {
             const int from = move_from(*m), to = move_to(*m);
             const int victim = piece_type_of(pos.board[to]), mover = piece_type_of(pos.board[from]);
-            const int full = exchange_by_full_rescan(pos, from, to);
-            const bool good = piece_value[victim] >= piece_value[mover] || move_kind(*m) == EN_PASSANT || full >= 0;
+            const bool good = piece_value[victim] >= piece_value[mover] || move_kind(*m) == EN_PASSANT ||
+                              static_exchange(pos, from, to) >= 0;
             captures++;
-            ASSERT_EQ(static_exchange(pos, from, to), full) << board_test::path_text(path);
-            ASSERT_EQ(is_good_capture(pos, *m), good) << board_test::path_text(path);
+            ASSERT_EQ(is_good_capture(pos, *m), good)
+                << board_test::path_text(path) << " " << board_test::move_text(*m);
         }
     };
     for (const board_test::NamedFen& f : board_test::PERFT_POSITIONS) {

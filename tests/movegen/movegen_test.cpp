@@ -11,9 +11,7 @@
 namespace {
 
 using board_test::captures_of;
-using board_test::code;
 using board_test::moves_text;
-using board_test::position_of;
 using board_test::quiet_moves_of;
 
 struct ListRow {
@@ -96,7 +94,7 @@ TEST(MovegenTest, CastlingNeedsRightEmptySquaresAndSafeTransit) {
     };
     for (const Row& row : rows) {
         const std::vector<Move> quiet = quiet_moves_of(position_of(row.fen));
-        const Move castle = code(row.move, CASTLE);
+        const Move castle = mv(row.move, CASTLE);
         EXPECT_EQ(std::find(quiet.begin(), quiet.end(), castle) != quiet.end(), row.listed)
             << row.name << "; quiet moves: " << moves_text(quiet);
     }

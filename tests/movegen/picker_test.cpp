@@ -11,10 +11,7 @@
 
 namespace {
 
-using board_test::code;
 using board_test::moves_text;
-using board_test::position_of;
-using board_test::square_of;
 
 // history and killers are process-wide; every test starts and ends with them clear.
 class PickerTest : public ::testing::Test {
@@ -51,25 +48,25 @@ TEST_F(PickerTest, StagesComeOutInOrder) {
         const char* expected;
     };
     const Row rows[] = {
-        {"hash move, good capture, killers, quiet moves by history, losing capture", code("h1g2"), code("c3e2"),
-         code("e4e5"), "h1g2 e4d5 c3e2 e4e5 c3b5 h1h2 c3a4 c3b1 c3d1 c3a2 h1g1 c3d5"},
+        {"hash move, good capture, killers, quiet moves by history, losing capture", mv("h1g2"), mv("c3e2"), mv("e4e5"),
+         "h1g2 e4d5 c3e2 e4e5 c3b5 h1h2 c3a4 c3b1 c3d1 c3a2 h1g1 c3d5"},
         {"without hash move and killers, quiet ties keep generation order", 0, 0, 0,
          "e4d5 c3b5 h1h2 c3a4 e4e5 c3b1 c3d1 c3a2 c3e2 h1g1 h1g2 c3d5"},
-        {"a losing capture as hash move comes first and only once", code("c3d5"), 0, 0,
+        {"a losing capture as hash move comes first and only once", mv("c3d5"), 0, 0,
          "c3d5 e4d5 c3b5 h1h2 c3a4 e4e5 c3b1 c3d1 c3a2 c3e2 h1g1 h1g2"},
-        {"a good capture as hash move is not repeated", code("e4d5"), 0, 0,
+        {"a good capture as hash move is not repeated", mv("e4d5"), 0, 0,
          "e4d5 c3b5 h1h2 c3a4 e4e5 c3b1 c3d1 c3a2 c3e2 h1g1 h1g2 c3d5"},
-        {"a hash move equal to the first killer comes once", code("c3e2"), code("c3e2"), code("e4e5"),
+        {"a hash move equal to the first killer comes once", mv("c3e2"), mv("c3e2"), mv("e4e5"),
          "c3e2 e4d5 e4e5 c3b5 h1h2 c3a4 c3b1 c3d1 c3a2 h1g1 h1g2 c3d5"},
-        {"a hash move equal to the second killer comes once", code("e4e5"), code("c3e2"), code("e4e5"),
+        {"a hash move equal to the second killer comes once", mv("e4e5"), mv("c3e2"), mv("e4e5"),
          "e4e5 e4d5 c3e2 c3b5 h1h2 c3a4 c3b1 c3d1 c3a2 h1g1 h1g2 c3d5"},
-        {"a killer onto an enemy piece waits for its capture stage", 0, code("c3d5"), 0,
+        {"a killer onto an enemy piece waits for its capture stage", 0, mv("c3d5"), 0,
          "e4d5 c3b5 h1h2 c3a4 e4e5 c3b1 c3d1 c3a2 c3e2 h1g1 h1g2 c3d5"},
-        {"killers not playable here are passed over", 0, code("b2b4", DOUBLE_STEP), code("h1h3"),
+        {"killers not playable here are passed over", 0, mv("b2b4", DOUBLE_STEP), mv("h1h3"),
          "e4d5 c3b5 h1h2 c3a4 e4e5 c3b1 c3d1 c3a2 c3e2 h1g1 h1g2 c3d5"},
-        {"the second killer still comes when the first is not playable", 0, code("b2b4", DOUBLE_STEP), code("h1g1"),
+        {"the second killer still comes when the first is not playable", 0, mv("b2b4", DOUBLE_STEP), mv("h1g1"),
          "e4d5 h1g1 c3b5 h1h2 c3a4 e4e5 c3b1 c3d1 c3a2 c3e2 h1g2 c3d5"},
-        {"a hash move that is not playable here is passed over", code("a8a1"), 0, 0,
+        {"a hash move that is not playable here is passed over", mv("a8a1"), 0, 0,
          "e4d5 c3b5 h1h2 c3a4 e4e5 c3b1 c3d1 c3a2 c3e2 h1g1 h1g2 c3d5"},
     };
     const Position pos = position_of(FIXTURE);
@@ -82,7 +79,7 @@ TEST_F(PickerTest, StagesComeOutInOrder) {
         history[make_piece(KNIGHT, BLACK)][square_of("b1")] = 99;  // another piece's credit counts for nothing
         killers[ply][0] = row.killer1;
         killers[ply][1] = row.killer2;
-        killers[ply + 1][0] = code("c3a2");  // another ply's killer counts for nothing
+        killers[ply + 1][0] = mv("c3a2");  // another ply's killer counts for nothing
         MovePicker mp;
         init_move_picker(mp, pos, row.hash, ply);
         bool stays_empty = false;
@@ -109,10 +106,10 @@ TEST_F(PickerTest, NoPseudoLegalMoveGivesZeroForever) {
     // to the eighth rank.
     const Position pos = position_of("PP5k/PP6/PP6/PP6/PP6/PP6/PP6/KP6 w - -");
     ASSERT_EQ(moves_text(board_test::pseudo_legal_moves(pos)), "");
-    killers[0][0] = code("b1c2");
-    killers[0][1] = code("a1a2");
+    killers[0][0] = mv("b1c2");
+    killers[0][1] = mv("a1a2");
     MovePicker mp;
-    init_move_picker(mp, pos, code("a2a3"), 0);
+    init_move_picker(mp, pos, mv("a2a3"), 0);
     bool stays_empty = false;
     EXPECT_EQ(drain(mp, stays_empty), "");
     EXPECT_TRUE(stays_empty);

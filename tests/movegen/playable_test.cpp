@@ -8,9 +8,7 @@
 
 namespace {
 
-using board_test::code;
 using board_test::move_text;
-using board_test::position_of;
 using board_test::pseudo_legal_moves;
 
 TEST(PlayableTest, StoredMovesMatchWorkedExamples) {
@@ -22,39 +20,38 @@ TEST(PlayableTest, StoredMovesMatchWorkedExamples) {
     };
     const char* castling = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -";
     const Row rows[] = {
-        {"e1g1 with everything in order", castling, code("e1g1", CASTLE), true},
-        {"e1g1 once f1 is attacked", "r3k2r/8/8/8/8/8/6b1/R3K2R w KQkq -", code("e1g1", CASTLE), false},
-        {"e1g1 once the king-side right is gone", "r3k2r/8/8/8/8/8/8/R3K2R w Qkq -", code("e1g1", CASTLE), false},
-        {"e1g1 with g1 occupied", "r3k2r/8/8/8/8/8/8/R3K1NR w KQkq -", code("e1g1", CASTLE), false},
-        {"e1g1 with only g1 attacked", "r3k2r/8/8/8/8/7n/8/R3K2R w KQkq -", code("e1g1", CASTLE), true},
-        {"e1c1 with d1 attacked", "r2rk3/8/8/8/8/8/8/R3K2R w KQq -", code("e1c1", CASTLE), false},
-        {"black's castling with white to move", castling, code("e8g8", CASTLE), false},
-        {"black's castling from a white piece on e8", "4R2k/8/8/8/8/8/8/4K2R w K -", code("e8g8", CASTLE), false},
-        {"black e8c8 with black to move", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", code("e8c8", CASTLE), true},
-        {"knight move onto an own piece", START_FEN, code("g1e2"), false},
-        {"knight move onto an enemy piece has become a capture", "4k3/8/8/8/8/5p2/8/4K1N1 w - -", code("g1f3"), true},
-        {"bishop move along a blocked diagonal", START_FEN, code("f1c4"), false},
-        {"bishop move along an open diagonal", "rnbqkbnr/pppppppp/8/8/8/4P3/PPPP1PPP/RNBQKBNR w KQkq -", code("f1c4"),
+        {"e1g1 with everything in order", castling, mv("e1g1", CASTLE), true},
+        {"e1g1 once f1 is attacked", "r3k2r/8/8/8/8/8/6b1/R3K2R w KQkq -", mv("e1g1", CASTLE), false},
+        {"e1g1 once the king-side right is gone", "r3k2r/8/8/8/8/8/8/R3K2R w Qkq -", mv("e1g1", CASTLE), false},
+        {"e1g1 with g1 occupied", "r3k2r/8/8/8/8/8/8/R3K1NR w KQkq -", mv("e1g1", CASTLE), false},
+        {"e1g1 with only g1 attacked", "r3k2r/8/8/8/8/7n/8/R3K2R w KQkq -", mv("e1g1", CASTLE), true},
+        {"e1c1 with d1 attacked", "r2rk3/8/8/8/8/8/8/R3K2R w KQq -", mv("e1c1", CASTLE), false},
+        {"black's castling with white to move", castling, mv("e8g8", CASTLE), false},
+        {"black's castling from a white piece on e8", "4R2k/8/8/8/8/8/8/4K2R w K -", mv("e8g8", CASTLE), false},
+        {"black e8c8 with black to move", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", mv("e8c8", CASTLE), true},
+        {"knight move onto an own piece", START_FEN, mv("g1e2"), false},
+        {"knight move onto an enemy piece has become a capture", "4k3/8/8/8/8/5p2/8/4K1N1 w - -", mv("g1f3"), true},
+        {"bishop move along a blocked diagonal", START_FEN, mv("f1c4"), false},
+        {"bishop move along an open diagonal", "rnbqkbnr/pppppppp/8/8/8/4P3/PPPP1PPP/RNBQKBNR w KQkq -", mv("f1c4"),
          true},
-        {"king move of one square", "4k3/8/8/8/8/8/8/4K3 w - -", code("e1e2"), true},
-        {"king move of two squares as a plain move", "4k3/8/8/8/8/8/8/4K3 w - -", code("e1e3"), false},
-        {"pawn step onto an occupied square", "4k3/8/8/8/4p3/4P3/8/4K3 w - -", code("e3e4"), false},
-        {"pawn capture onto an empty square", START_FEN, code("e2d3"), false},
-        {"black pawn capture toward the a-file", "4k3/8/8/8/3p4/2N5/8/4K3 b - -", code("d4c3"), true},
-        {"en passant while the square is set", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", code("e5d6", EN_PASSANT), true},
-        {"en passant once the square is gone", "4k3/8/8/3pP3/8/8/8/4K3 w - -", code("e5d6", EN_PASSANT), false},
-        {"seventh-rank pawn step without a promotion", "4k3/P7/8/8/8/8/8/4K3 w - -", code("a7a8"), false},
-        {"seventh-rank pawn step promoting to a knight", "4k3/P7/8/8/8/8/8/4K3 w - -", code("a7a8", PROMOTE_KNIGHT),
+        {"king move of one square", "4k3/8/8/8/8/8/8/4K3 w - -", mv("e1e2"), true},
+        {"king move of two squares as a plain move", "4k3/8/8/8/8/8/8/4K3 w - -", mv("e1e3"), false},
+        {"pawn step onto an occupied square", "4k3/8/8/8/4p3/4P3/8/4K3 w - -", mv("e3e4"), false},
+        {"pawn capture onto an empty square", START_FEN, mv("e2d3"), false},
+        {"black pawn capture toward the a-file", "4k3/8/8/8/3p4/2N5/8/4K3 b - -", mv("d4c3"), true},
+        {"en passant while the square is set", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", mv("e5d6", EN_PASSANT), true},
+        {"en passant once the square is gone", "4k3/8/8/3pP3/8/8/8/4K3 w - -", mv("e5d6", EN_PASSANT), false},
+        {"seventh-rank pawn step without a promotion", "4k3/P7/8/8/8/8/8/4K3 w - -", mv("a7a8"), false},
+        {"seventh-rank pawn step promoting to a knight", "4k3/P7/8/8/8/8/8/4K3 w - -", mv("a7a8", PROMOTE_KNIGHT),
          true},
-        {"seventh-rank pawn step promoting to a queen", "4k3/P7/8/8/8/8/8/4K3 w - -", code("a7a8", PROMOTE_QUEEN),
-         true},
-        {"promotion with the square ahead held", "q3k3/P7/8/8/8/8/8/4K3 w - -", code("a7a8", PROMOTE_QUEEN), false},
-        {"promotion kind on a rook move", "4k3/R7/8/8/8/8/8/4K3 w - -", code("a7a8", PROMOTE_QUEEN), false},
-        {"double step across an occupied square", "4k3/8/8/8/8/4n3/4P3/4K3 w - -", code("e2e4", DOUBLE_STEP), false},
-        {"double step onto an occupied square", "4k3/8/8/8/4n3/8/4P3/4K3 w - -", code("e2e4", DOUBLE_STEP), false},
-        {"black's double step for a white pawn", "4k3/4P3/8/8/8/8/8/4K3 w - -", code("e7e5", DOUBLE_STEP), false},
-        {"from-square holding an enemy piece", START_FEN, code("e7e5", DOUBLE_STEP), false},
-        {"from-square empty", START_FEN, code("e4e5"), false},
+        {"seventh-rank pawn step promoting to a queen", "4k3/P7/8/8/8/8/8/4K3 w - -", mv("a7a8", PROMOTE_QUEEN), true},
+        {"promotion with the square ahead held", "q3k3/P7/8/8/8/8/8/4K3 w - -", mv("a7a8", PROMOTE_QUEEN), false},
+        {"promotion kind on a rook move", "4k3/R7/8/8/8/8/8/4K3 w - -", mv("a7a8", PROMOTE_QUEEN), false},
+        {"double step across an occupied square", "4k3/8/8/8/8/4n3/4P3/4K3 w - -", mv("e2e4", DOUBLE_STEP), false},
+        {"double step onto an occupied square", "4k3/8/8/8/4n3/8/4P3/4K3 w - -", mv("e2e4", DOUBLE_STEP), false},
+        {"black's double step for a white pawn", "4k3/4P3/8/8/8/8/8/4K3 w - -", mv("e7e5", DOUBLE_STEP), false},
+        {"from-square holding an enemy piece", START_FEN, mv("e7e5", DOUBLE_STEP), false},
+        {"from-square empty", START_FEN, mv("e4e5"), false},
     };
     for (const Row& row : rows)
         EXPECT_EQ(is_move_playable(position_of(row.fen), row.move), row.expected)

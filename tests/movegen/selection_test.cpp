@@ -45,7 +45,7 @@ TEST(Selection, QuietMovesLeaveInTheOrderOfTheLiteralPass) {
     };
     static MovePicker mp;
     for (const char* fen : fens) {
-        const Position pos = board_test::position_of(fen);
+        const Position pos = position_of(fen);
         ASSERT_TRUE(board_test::captures_of(pos).empty()) << fen;
         const std::vector<Move> quiet = board_test::quiet_moves_of(pos);
         for (int trial = 0; trial < 2000; trial++) {

@@ -30,7 +30,7 @@ TEST_F(Quiescence, ReturnsTheEvaluationWhenNothingIsSearched) {
         {"the only capture exposes the king: skipped", "6k1/8/8/8/7b/8/1n3R2/4K3 w - -", INF},
     };
     for (const Row& r : rows) {
-        Position pos = position_from(r.fen);
+        Position pos = position_of(r.fen);
         const Position before = pos;
         Move pv[PV_SIZE] = {mv("a2a3"), 0};
         node_count = 0;
@@ -53,7 +53,7 @@ TEST_F(Quiescence, SearchesGoodCapturesAndPromotions) {
         {"en passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", mv("e5d6", EN_PASSANT)},
     };
     for (const Row& r : rows) {
-        Position pos = position_from(r.fen);
+        Position pos = position_of(r.fen);
         Move pv[PV_SIZE] = {};
         node_count = 0;
         const int score = quiescence(pos, 0, -INF, INF, pv);
@@ -65,7 +65,7 @@ TEST_F(Quiescence, SearchesGoodCapturesAndPromotions) {
 }
 
 TEST_F(Quiescence, PlyLimitReturnsTheEvaluationWithoutCaptures) {
-    Position pos = position_from("4k3/8/8/3p4/8/8/8/3QK3 w - -");
+    Position pos = position_of("4k3/8/8/3p4/8/8/8/3QK3 w - -");
     Move pv[PV_SIZE] = {};
     node_count = 0;
     EXPECT_EQ(quiescence(pos, 63, -INF, INF, pv), evaluate(pos));
@@ -75,7 +75,7 @@ TEST_F(Quiescence, PlyLimitReturnsTheEvaluationWithoutCaptures) {
 
 TEST_F(Quiescence, RepetitionIsADrawAtEveryPlyTheRootIncluded) {
     // 1. e4, then knights out and back: black to move in the same position again.
-    Position pos = position_from("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -");
+    Position pos = position_of("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -");
     ASSERT_NE(evaluate(pos), 0);
     for (const char* m : {"g8f6", "g1f3", "f6g8", "f3g1"}) play_game_move(pos, mv(m));
     for (int ply : {0, 1, 6}) {

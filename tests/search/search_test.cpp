@@ -13,9 +13,6 @@
 namespace {
 
 constexpr int INF = INFINITE_SCORE;
-constexpr const char* KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
-constexpr const char* AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -";
-constexpr const char* FOOLS_MATE = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq -";
 constexpr const char* STALEMATE = "7k/5Q2/6K1/8/8/8/8/8 b - -";
 
 class Search : public ::testing::Test {
@@ -49,7 +46,7 @@ TEST_F(Search, DepthZeroOrLessIsTheQuiescenceSearch) {
         {"negative depth, narrow window", KIWIPETE, 2, -3, -50, 50},
     };
     for (const Row& r : rows) {
-        Position pos = position_from(r.fen);
+        Position pos = position_of(r.fen);
         Move qpv[PV_SIZE] = {}, spv[PV_SIZE] = {};
         node_count = 0;
         const int q = quiescence(pos, r.ply, r.alpha, r.beta, qpv);
@@ -60,7 +57,7 @@ TEST_F(Search, DepthZeroOrLessIsTheQuiescenceSearch) {
         EXPECT_EQ(node_count, q_nodes) << r.name << ": the horizon node is counted once, by quiescence";
         for (int i = 0; i < PV_SIZE && (qpv[i] || spv[i]); i++) EXPECT_EQ(spv[i], qpv[i]) << r.name << " pv " << i;
     }
-    Position quiet = position_from(AFTER_E4);
+    Position quiet = position_of(AFTER_E4);
     Move pv[PV_SIZE];
     node_count = 0;
     search(quiet, 0, -INF, INF, 0, pv);
@@ -81,7 +78,7 @@ TEST_F(Search, MateAndStalemateScoreByPly) {
     };
     const Move sentinel = mv("a2a3");
     for (const Row& r : rows) {
-        Position pos = position_from(r.fen);
+        Position pos = position_of(r.fen);
         Move pv[PV_SIZE] = {sentinel, 0};
         EXPECT_EQ(search(pos, r.ply, -INF, INF, 2, pv), r.expected) << r.name;
         EXPECT_EQ(pv[0], r.ply == 0 ? sentinel : 0) << r.name << ": the root line is left untouched";
@@ -90,7 +87,7 @@ TEST_F(Search, MateAndStalemateScoreByPly) {
 }
 
 TEST_F(Search, MateInOneIsFoundWithItsDistance) {
-    Position pos = position_from("6k1/5ppp/8/8/8/8/8/R5K1 w - -");
+    Position pos = position_of("6k1/5ppp/8/8/8/8/8/R5K1 w - -");
     for (int depth : {1, 2, 3}) {
         Move pv[PV_SIZE] = {};
         hash_clear();
@@ -102,7 +99,7 @@ TEST_F(Search, MateInOneIsFoundWithItsDistance) {
 
 TEST_F(Search, RepetitionIsADrawBelowTheRootOnly) {
     // Knights out and back: the start position again, four reversible plies on.
-    Position shuffle = position_from(START_FEN);
+    Position shuffle = position_of(START_FEN);
     for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) play_game_move(shuffle, mv(m));
     ASSERT_EQ(shuffle.reversible_count, 4);
     ASSERT_EQ(shuffle.key_history[shuffle.key_count - 4], shuffle.key);
@@ -154,7 +151,7 @@ TEST_F(Search, NullMoveIsTriedOnlyWhereAllowed) {
     };
     for (const Row& r : rows) {
         hash_clear();
-        Position pos = position_from(r.fen);
+        Position pos = position_of(r.fen);
         ASSERT_GE(evaluate(pos), 0) << r.name << ": the static score must reach beta";
         Move pv[PV_SIZE] = {};
         node_count = 0;
@@ -169,7 +166,7 @@ TEST_F(Search, NullMoveIsTriedOnlyWhereAllowed) {
         }
     }
     // At depth 2 the null child has depth -1 and goes straight to quiescence.
-    Position pos = position_from("4k3/8/8/8/8/8/8/QQ2K3 w - -");
+    Position pos = position_of("4k3/8/8/8/8/8/8/QQ2K3 w - -");
     Move pv[PV_SIZE] = {};
     hash_clear();
     node_count = 0;
@@ -178,7 +175,7 @@ TEST_F(Search, NullMoveIsTriedOnlyWhereAllowed) {
 }
 
 TEST_F(Search, NullMoveCutOffKeepsTheStoredMove) {
-    Position pos = position_from("4k3/8/8/8/8/8/8/QQ2K3 w - -");
+    Position pos = position_of("4k3/8/8/8/8/8/8/QQ2K3 w - -");
     const Move known = mv("a1a7");
     hash_store(pos.key, known, 0, BOUND_EXACT, 0, 0);
     Move pv[PV_SIZE] = {};
@@ -209,7 +206,7 @@ TEST_F(Search, QuietCutOffsCreditHistoryAndKillersCapturesDoNot) {
     constexpr int PLY = 3, DEPTH = 5, ALPHA = 1000, BETA = 1001;
     const Move old_killer = mv("h2h3");
     for (const Row& r : rows) {
-        Position pos = position_from(r.fen);
+        Position pos = position_of(r.fen);
         ASSERT_LT(evaluate(pos), BETA) << r.name << ": no null move";
         const int piece = pos.board[move_from(r.move)];
         clear_move_ordering();
@@ -239,7 +236,7 @@ TEST_F(Search, QuietCutOffsCreditHistoryAndKillersCapturesDoNot) {
 }
 
 TEST_F(Search, BestRootMoveIsCreditedAtItsDepth) {
-    Position pos = position_from(START_FEN);
+    Position pos = position_of(START_FEN);
     Move pv[PV_SIZE] = {};
     root_depth = 1;
     search(pos, 0, -INF, INF, 1, pv);
@@ -254,7 +251,7 @@ TEST_F(Search, BestRootMoveIsCreditedAtItsDepth) {
 }
 
 TEST_F(Search, NodeWithoutARiseOfAlphaStoresAnUpperBound) {
-    Position pos = position_from(START_FEN);
+    Position pos = position_of(START_FEN);
     const Move known = mv("b1c3");
     hash_store(pos.key, known, 0, BOUND_EXACT, 0, 1);
     Move pv[PV_SIZE] = {};
@@ -270,7 +267,7 @@ TEST_F(Search, NodeWithoutARiseOfAlphaStoresAnUpperBound) {
 }
 
 TEST_F(Search, HistorySaturatesInsteadOfOverflowing) {
-    Position pos = position_from(START_FEN);
+    Position pos = position_of(START_FEN);
     const Move m = mv("g1f3");
     history[pos.board[move_from(m)]][move_to(m)] = INT32_MAX - 2;
     hash_store(pos.key, m, 0, BOUND_EXACT, 0, 0);
@@ -294,7 +291,7 @@ TEST_F(Search, LaterMovesGetAZeroWindowAndAReSearchOnlyInsideTheWindow) {
         {"second move reaches beta: cut-off without a re-search", 0, 300, -400, false},
         {"second move inside the window: re-searched with the full window", 0, 300, -30, true},
     };
-    const Position pos = position_from("4k3/8/8/q2p4/2Q5/8/8/7K b - -");
+    const Position pos = position_of("4k3/8/8/q2p4/2Q5/8/8/7K b - -");
     const Move first = mv("e8d7"), second = mv("d5c4");
     for (const Row& r : rows) {
         ASSERT_LT(evaluate(pos), r.beta) << r.name << ": no null move";
@@ -330,7 +327,7 @@ TEST_F(Search, LaterMovesGetAZeroWindowAndAReSearchOnlyInsideTheWindow) {
 }
 
 TEST_F(Search, AbortDuringTheFirstRootMoveKeepsThePreviousLine) {
-    Position pos = position_from(KIWIPETE);
+    Position pos = position_of(KIWIPETE);
     const Position before = pos;
     Move pv[PV_SIZE] = {};
     root_depth = 1;
@@ -356,7 +353,7 @@ TEST_F(Search, AbortDuringTheFirstRootMoveKeepsThePreviousLine) {
 }
 
 TEST_F(Search, PlyLimitReturnsTheEvaluationAfterTheProbe) {
-    Position pos = position_from(KIWIPETE);
+    Position pos = position_of(KIWIPETE);
     Move pv[PV_SIZE] = {};
     node_count = 0;
     EXPECT_EQ(search(pos, 63, -INF, INF, 3, pv), evaluate(pos));
@@ -367,7 +364,7 @@ TEST_F(Search, PlyLimitReturnsTheEvaluationAfterTheProbe) {
 }
 
 TEST_F(Search, NodeCountPassesThe32BitRange) {
-    Position pos = position_from(START_FEN);
+    Position pos = position_of(START_FEN);
     Move pv[PV_SIZE] = {};
     node_count = INT32_MAX - 5;
     search(pos, 0, -INF, INF, 2, pv);
@@ -376,20 +373,20 @@ TEST_F(Search, NodeCountPassesThe32BitRange) {
 }
 
 TEST_F(Search, EverySearchLeavesThePositionAsItFoundIt) {
-    Position shuffle = position_from(START_FEN);
+    Position shuffle = position_of(START_FEN);
     for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) play_game_move(shuffle, mv(m));
     struct Row {
         const char* name;
         Position pos;
         int depth;
     } rows[] = {
-        {"start position", position_from(START_FEN), 4},
-        {"castling, captures, promotions nearby", position_from(KIWIPETE), 3},
-        {"en passant available", position_from("4k3/8/8/3pP3/8/8/8/4K3 w - d6"), 5},
-        {"promotions", position_from("r6k/1P2P2p/8/8/8/8/6p1/4K2R w K -"), 4},
-        {"in check", position_from("4k3/8/8/8/8/8/4r3/QQ2K3 w - -"), 4},
+        {"start position", position_of(START_FEN), 4},
+        {"castling, captures, promotions nearby", position_of(KIWIPETE), 3},
+        {"en passant available", position_of("4k3/8/8/3pP3/8/8/8/4K3 w - d6"), 5},
+        {"promotions", position_of("r6k/1P2P2p/8/8/8/8/6p1/4K2R w K -"), 4},
+        {"in check", position_of("4k3/8/8/8/8/8/4r3/QQ2K3 w - -"), 4},
         {"repeated position with key history", shuffle, 4},
-        {"mated", position_from(FOOLS_MATE), 3},
+        {"mated", position_of(FOOLS_MATE), 3},
     };
     for (Row& r : rows) {
         ASSERT_TRUE(position_is_consistent(r.pos)) << r.name;

@@ -4,29 +4,12 @@
 
 #include "board/make_move.h"
 #include "movegen/movegen.h"
+#include "movegen/perft.h"
 #include "uci/control.h"
 
-void ensure_board_tables() {
-    static const bool built = (init_tables(), true);
-    (void)built;
-}
-
-bool board_from_fen(Position& pos, const char* fen) {
-    ensure_board_tables();
-    return set_position(pos, fen);
-}
-
 std::vector<Move> legal_moves(Position& pos) {
-    Move list[2 * MAX_MOVES];
-    Move* end = generate_captures(pos, list);
-    end = generate_quiet_moves(pos, end);
     std::vector<Move> legal;
-    for (Move* m = list; m != end; m++) {
-        UndoInfo undo;
-        make_move(pos, *m, undo);
-        if (!mover_left_in_check(pos)) legal.push_back(*m);
-        unmake_move(pos, *m, undo);
-    }
+    for_each_legal_move(pos, [&legal](Move m) { legal.push_back(m); });
     return legal;
 }
 
@@ -60,7 +43,8 @@ bool play_move_text(Position& pos, std::string_view text) {
 }
 
 bool board_after(Position& pos, const char* fen, const std::vector<std::string>& moves) {
-    if (!board_from_fen(pos, fen)) return false;
+    ensure_tables();
+    if (!set_position(pos, fen)) return false;
     for (const std::string& m : moves)
         if (!play_move_text(pos, m)) return false;
     return true;

@@ -7,12 +7,7 @@
 #include <vector>
 
 #include "board/position.h"
-
-// Builds the precomputed tables once per process.
-void ensure_board_tables();
-
-// False when the engine's FEN reader refuses the text.
-bool board_from_fen(Position& pos, const char* fen);
+#include "fixtures.h"
 
 std::vector<Move> legal_moves(Position& pos);
 

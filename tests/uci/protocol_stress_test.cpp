@@ -22,8 +22,7 @@ int count_prefixed(const std::vector<std::string>& lines, const std::string& pre
 // fixed pseudo-random sequence; retried from another seed if it ends early.
 std::vector<std::string> long_legal_game(int plies, Position& final_position) {
     for (uint32_t seed = 1;; seed++) {
-        Position pos;
-        board_from_fen(pos, START_FEN);
+        Position pos = position_of(START_FEN);
         std::vector<std::string> game;
         uint32_t state = seed;
         while (int(game.size()) < plies) {

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
 // Longer than 79 characters with its move counters.
 constexpr const char* LONG_FEN = "r1b1k1n1/1p1p1p1p/p1p1p1p1/1n1b1q1r/R1B1Q1N1/1P1P1P1P/P1P1P1P1/1N1B1K1R w - - 10 20";
 

@@ -28,8 +28,7 @@ TEST(ProtocolSelfPlay, TwoProcessesPlayAGameOnAShortClock) {
         ASSERT_TRUE(engine_read_until(p.e, "readyok", lines, 2000));
     }
 
-    Position pos;
-    ASSERT_TRUE(board_from_fen(pos, START_FEN));
+    Position pos = position_of(START_FEN);
     std::vector<uint64_t> keys = {pos.key};
     std::string moves;
     int clock[2] = {START_CLOCK_MS, START_CLOCK_MS};

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 constexpr const char* BACK_RANK_MATE_IN_ONE = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1";
 constexpr const char* MATED_IN_ONE = "7k/8/6K1/8/8/8/8/R7 b - - 0 1";
 constexpr const char* CHECKMATED = "R5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1";

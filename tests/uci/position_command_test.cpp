@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
 constexpr const char* CORNERS = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -";
 // Sixteen pieces a side spread over the board, with both counters: 85 characters.
 constexpr const char* LONG_FEN =
@@ -27,7 +26,7 @@ struct Case {
 
 // What the command should leave: the base position with the accepted moves played.
 Position expected_position(const Case& c) {
-    Position pos = position_from(c.base);
+    Position pos = position_of(c.base);
     if (mover_left_in_check(pos)) ADD_FAILURE() << c.name << ": the base position itself would be refused";
     for (Move m : c.played) play_game_move(pos, m);
     return pos;
@@ -38,7 +37,7 @@ class PositionCommand : public ::testing::Test {
     void SetUp() override {
         ensure_tables();
         // A previous position unlike the start position, with a key history.
-        pos = position_from(KIWIPETE);
+        pos = position_of(KIWIPETE);
         play_game_move(pos, mv("a1b1"));
     }
 
@@ -222,7 +221,7 @@ TEST_F(PositionCommand, KeyHistoryRestartsAtEveryIrreversibleMove) {
 TEST_F(PositionCommand, LongReversibleRunKeepsTheNewestKeys) {
     const char* cycle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
     uint64_t cycle_key[4];
-    Position walk = position_from(START_FEN);
+    Position walk = position_of(START_FEN);
     for (int i = 0; i < 4; i++) {
         cycle_key[i] = walk.key;
         play_game_move(walk, mv(cycle[i]));
@@ -280,7 +279,7 @@ TEST(TextToMove, ReadsTheKindFromThePieceAndTheText) {
         {"the corners", CORNERS, "a1h8", make_move_code(0, 63, NORMAL)},
     };
     for (const Row& r : rows) {
-        const Position pos = position_from(r.fen);
+        const Position pos = position_of(r.fen);
         EXPECT_EQ(text_to_move(pos, r.text), r.expected) << r.name << " (" << r.text << ")";
     }
 }

@@ -49,7 +49,7 @@ TEST_F(SearchThink, RootWithoutLegalMovesLeavesAnEmptyLine) {
         {"stalemated", "7k/5Q2/6K1/8/8/8/8/8 b - -"},
     };
     for (const Row& r : rows) {
-        Position pos = position_from(r.fen);
+        Position pos = position_of(r.fen);
         Move pv[PV_SIZE] = {mv("a2a3"), mv("a7a6"), 0};
         depth_limit = 3;
         think(pos, pv);
@@ -58,7 +58,7 @@ TEST_F(SearchThink, RootWithoutLegalMovesLeavesAnEmptyLine) {
 }
 
 TEST_F(SearchThink, ResetsMoveOrderingAndAdvancesTheDateButKeepsTheTable) {
-    Position pos = position_from("4k3/8/8/8/8/8/4P3/4K3 w - -");
+    Position pos = position_of("4k3/8/8/8/8/8/4P3/4K3 w - -");
     const uint64_t other_key = 0xFEDCBA9876543210ULL;
     hash_date = 255;
     hash_store(other_key, mv("e2e4", DOUBLE_STEP), 55, BOUND_EXACT, 9, 0);
@@ -75,7 +75,7 @@ TEST_F(SearchThink, ResetsMoveOrderingAndAdvancesTheDateButKeepsTheTable) {
 }
 
 TEST_F(SearchThink, SpentBudgetStopsAtTheFirstPollAfterDepthOne) {
-    Position pos = position_from("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -");
+    Position pos = position_of(KIWIPETE);
     const Position before = pos;
     move_time = 0;
     Move pv[PV_SIZE] = {};
