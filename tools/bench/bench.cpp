@@ -1,5 +1,8 @@
-// velmora-bench [depth]: searches a fixed set of positions to a fixed depth, each
-// with a fresh table, and prints the total node count, the search's signature.
+// velmora-bench [depth [hash MB]]: searches a fixed set of positions to a fixed
+// depth, each with a fresh table (16 MB unless given), and prints the total node
+// count, the search's signature. With a table size it also prints the nodes per
+// second of the searches alone, since emptying a large table between positions
+// would otherwise weigh on the figure.
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -13,6 +16,17 @@
 namespace {
 
 constexpr int DEFAULT_DEPTH = 7;
+constexpr int DEFAULT_HASH_MB = 16;
+
+// The decimal number the text holds, at most `limit`; -1 for anything else.
+int read_number(const char* text, int limit) {
+    int value = 0;
+    for (const char* p = text; *p; p++) {
+        if (*p < '0' || *p > '9' || value > limit) return -1;
+        value = value * 10 + (*p - '0');
+    }
+    return *text && value <= limit ? value : -1;
+}
 
 const char* const BENCH_POSITIONS[] = {
     // openings
@@ -55,14 +69,11 @@ const char* const BENCH_POSITIONS[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int depth = DEFAULT_DEPTH;
-    if (argc > 1) {
-        depth = 0;
-        for (const char* p = argv[1]; *p >= '0' && *p <= '9' && depth < 100; p++) depth = depth * 10 + (*p - '0');
-        if (depth < 1 || depth > PLY_LIMIT) {
-            std::fprintf(stderr, "usage: velmora-bench [depth 1-%d]\n", PLY_LIMIT);
-            return 2;
-        }
+    const int depth = argc > 1 ? read_number(argv[1], PLY_LIMIT) : DEFAULT_DEPTH;
+    const int hash_mb = argc > 2 ? read_number(argv[2], HASH_MAX_MB) : DEFAULT_HASH_MB;
+    if (depth < 1 || hash_mb < 1 || argc > 3) {
+        std::fprintf(stderr, "usage: velmora-bench [depth 1-%d [hash MB 1-%d]]\n", PLY_LIMIT, HASH_MAX_MB);
+        return 2;
     }
 
     init_tables();
@@ -71,20 +82,27 @@ int main(int argc, char** argv) {
     static Position pos;
     int64_t total = 0;
     auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration searching{};
     int index = 0;
     for (const char* fen : BENCH_POSITIONS) {
         if (!set_position(pos, fen) || mover_left_in_check(pos)) {
             std::fprintf(stderr, "velmora-bench: position %d refused\n", index + 1);
             return 2;
         }
-        hash_allocate(16);
+        hash_allocate(hash_mb);
         Move pv[PV_SIZE];
+        const auto search_start = std::chrono::steady_clock::now();
         think(pos, pv);
+        searching += std::chrono::steady_clock::now() - search_start;
         std::printf("position %2d: %" PRId64 " nodes\n", ++index, node_count);
         total += node_count;
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("total nodes: %" PRId64 "\n", total);
     std::printf("nodes per second: %.0f\n", seconds > 0 ? double(total) / seconds : 0.0);
+    if (argc > 2) {
+        const double search_seconds = std::chrono::duration<double>(searching).count();
+        std::printf("search nodes per second: %.0f\n", search_seconds > 0 ? double(total) / search_seconds : 0.0);
+    }
     return 0;
 }
