@@ -87,6 +87,33 @@ inline bool killer_is_playable(const MovePicker& mp, Move killer) {
 
 }  // namespace
 
+namespace {
+
+// A capture's ordering score names its victim and mover, so the score alone
+// shows the captures that take a piece worth at least the mover: the first
+// test of is_good_capture, without looking at the board.
+struct ValueWins {
+    bool by_score[NO_TYPE * KING + KING + 1];
+};
+
+constexpr ValueWins make_value_wins() {
+    ValueWins t{};
+    for (int victim = PAWN; victim <= KING; victim++)
+        for (int mover = PAWN; mover <= KING; mover++)
+            t.by_score[NO_TYPE * victim - mover + KING] = piece_value[victim] >= piece_value[mover];
+    return t;
+}
+
+constexpr ValueWins value_wins = make_value_wins();
+
+// is_good_capture for the move select_next has just taken.
+inline bool selected_capture_is_good(const MovePicker& mp, Move m) {
+    const int score = mp.scores[mp.next - 1];
+    return (score >= 0 && value_wins.by_score[score]) || is_good_capture(*mp.pos, m);
+}
+
+}  // namespace
+
 void init_move_picker(MovePicker& mp, const Position& pos, Move hash_move, int ply) {
     mp.pos = &pos;
     mp.stage = HASH_MOVE;
@@ -115,7 +142,7 @@ Move next_move(MovePicker& mp) {
             while (mp.next < mp.last) {
                 Move m = select_next(mp);
                 if (m == mp.hash_move) continue;
-                if (is_good_capture(pos, m)) return m;
+                if (selected_capture_is_good(mp, m)) return m;
                 mp.bad_captures[mp.bad_last++] = m;
             }
             [[fallthrough]];
@@ -175,7 +202,7 @@ void init_capture_picker(MovePicker& mp, const Position& pos) {
 Move next_capture(MovePicker& mp) {
     while (mp.next < mp.last) {
         Move m = select_next(mp);
-        if (is_good_capture(*mp.pos, m)) return m;
+        if (selected_capture_is_good(mp, m)) return m;
     }
     return 0;
 }
