@@ -24,7 +24,7 @@ void put_piece(Position& pos, int piece, int s) {
 // Reads the placement field; false unless it is eight ranks of eight files
 // separated by slashes and followed by a space or the end of the text.
 bool read_placement(Position& pos, const char*& p) {
-    for (int rank = 7; rank >= 0; rank--) {
+    for (int rank = RANK_8; rank >= RANK_1; rank--) {
         int file = 0;
         while (file < 8) {
             char c = *p;
@@ -140,7 +140,7 @@ bool position_is_consistent(const Position& pos) {
             if (occupancy(pos) & square_bb(s)) return false;
             continue;
         }
-        if (piece < 0 || piece > 11) return false;
+        if (piece < 0 || piece >= EMPTY) return false;
         int type = piece_type_of(piece), colour = colour_of(piece);
         if (!(pos.colour_bb[colour] & pos.type_bb[type] & square_bb(s))) return false;
         material[colour] += piece_value[type];
@@ -153,7 +153,7 @@ bool position_is_consistent(const Position& pos) {
     }
     if (pos.side != WHITE && pos.side != BLACK) return false;
     if (pos.castle_rights < 0 || pos.castle_rights > ALL_CASTLE_RIGHTS) return false;
-    if (pos.ep_square != NO_SQUARE && (pos.ep_square < 0 || pos.ep_square > 63)) return false;
+    if (pos.ep_square != NO_SQUARE && (pos.ep_square < A1 || pos.ep_square > H8)) return false;
     if (pos.key_count < 0 || pos.key_count > KEY_HISTORY_SIZE) return false;
     return pos.key == compute_hash_key(pos);
 }

@@ -29,6 +29,10 @@ namespace {
 constexpr Bitboard A1_H8_DIAGONAL = 0x8040201008040201ULL;
 constexpr Bitboard H1_A8_DIAGONAL = 0x0102040810204080ULL;
 
+// On the 0x88 board a rank is 16 wide, so a step off the board sets a bit of 0x88.
+constexpr int STEP_0X88_EAST = 1;
+constexpr int STEP_0X88_NORTH = 16;
+
 int to_0x88(int s) { return square_rank(s) * 16 + square_file(s); }
 int from_0x88(int i) { return (i & 7) | ((i & 0x78) >> 1); }
 
@@ -81,10 +85,10 @@ void init_tables() {
         antidiag_mask[s] = f + r > 7 ? H1_A8_DIAGONAL << (8 * (f + r - 7)) : H1_A8_DIAGONAL >> (8 * (7 - f - r));
     }
 
-    fill_slider_table(rank_attacks, 1, false);
-    fill_slider_table(file_attacks, 16, true);
-    fill_slider_table(diag_attacks, 17, false);
-    fill_slider_table(antidiag_attacks, 15, false);
+    fill_slider_table(rank_attacks, STEP_0X88_EAST, false);
+    fill_slider_table(file_attacks, STEP_0X88_NORTH, true);
+    fill_slider_table(diag_attacks, STEP_0X88_NORTH + STEP_0X88_EAST, false);
+    fill_slider_table(antidiag_attacks, STEP_0X88_NORTH - STEP_0X88_EAST, false);
     for (int s = 0; s < 64; s++) {
         for (int o = 0; o < 64; o++) {
             rank_count[s][o] = uint8_t(popcount(rank_attacks[s][o]));
