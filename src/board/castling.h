@@ -25,7 +25,7 @@ constexpr Castle CASTLES[4] = {
 };
 
 // A king that moves two files castles.
-constexpr int CASTLING_KING_STEP = 2;
+constexpr int CASTLING_KING_STEP = G1 - E1;
 
 enum CastleSide : int { KING_SIDE = 0, QUEEN_SIDE = 1 };
 

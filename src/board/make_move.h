@@ -23,9 +23,9 @@ inline int castle_rights_after(const Position& pos, int from, int to) {
     return other_side_key(toggle_en_passant_key(pos, key));
 }
 
-// The key make_move will give for m when it is none of those kinds (nor a double
-// step that leaves an en-passant square); for them, most likely another. It only
-// chooses which table bucket to fetch early, so a miss costs nothing.
+// The key make_move will give for m unless m castles, takes en passant, promotes
+// or leaves an en-passant square; then most likely another. It only chooses which
+// table bucket to fetch early, so a miss costs nothing.
 inline uint64_t likely_child_key(const Position& pos, Move m) {
     const int from = move_from(m), to = move_to(m);
     if (pos.board[from] == EMPTY) return pos.key;  // a stored move that does not fit here
