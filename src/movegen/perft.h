@@ -19,7 +19,7 @@ void for_each_legal_move(Position& pos, Visit&& visit) {
     for (const Move* m = list; m < end; m++) {
         UndoInfo undo;
         make_move(pos, *m, undo);
-        if (!is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) visit(*m);
+        if (!mover_left_in_check(pos)) visit(*m);
         unmake_move(pos, *m, undo);
     }
 }

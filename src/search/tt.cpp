@@ -64,7 +64,7 @@ bool allocate_table(int size) {
     table_memory_bytes = bytes;
     hash_table = static_cast<HashEntry*>(memory);
     hash_entry_count = size * ENTRIES_PER_MB;
-    hash_mask = hash_entry_count - 4;
+    hash_mask = hash_entry_count - HASH_BUCKET_SIZE;
     hash_untouched = true;
     return true;
 }
@@ -81,7 +81,7 @@ void allocate_largest(int size) {
         if (allocate_table(size)) return;
     hash_table = fallback_table;
     hash_entry_count = ENTRIES_PER_MB;
-    hash_mask = hash_entry_count - 4;
+    hash_mask = hash_entry_count - HASH_BUCKET_SIZE;
     std::memset(fallback_table, 0, sizeof fallback_table);
     hash_untouched = true;
 }

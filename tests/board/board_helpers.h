@@ -95,12 +95,6 @@ inline Move find_move(const Position& pos, const char* text) {
     return 0;
 }
 
-// The shared fixtures and the engine's legality test, under the names the perft
-// tests still use.
-using ::mover_left_in_check;
-using ::position_difference;
-using ::position_of;
-
 // Calls visit(pos, path) for every position reached by legal moves within depth
 // plies, the root included; path holds the moves from the root.
 template <class Visit>

@@ -52,10 +52,7 @@ std::string row_name(const ::testing::TestParamInfo<DeepCount>& info) { return i
 
 class PerftLongTest : public ::testing::TestWithParam<DeepCount> {
   protected:
-    // A second init_tables would draw new Zobrist keys; build them only once.
-    static void SetUpTestSuite() {
-        if (knight_attacks[0] == 0) init_tables();
-    }
+    static void SetUpTestSuite() { init_tables(); }
 };
 
 using BulkPerftLongTest = PerftLongTest;

@@ -14,8 +14,6 @@
 namespace {
 
 using board_test::path_text;
-using board_test::position_difference;
-using board_test::position_of;
 
 struct Walk {
     std::vector<Move> path;

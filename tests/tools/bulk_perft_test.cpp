@@ -16,8 +16,6 @@ namespace {
 
 using board_test::moves_text;
 using board_test::path_text;
-using board_test::position_difference;
-using board_test::position_of;
 
 struct PerftCase {
     const char* name;

@@ -137,9 +137,9 @@ TEST(PerftToolTest, DivideListsEveryRootMoveBeforeTheTotal) {
 // Root moves in the engine's generation order, each with the count the engine's
 // own make-and-test perft gives it, in a position with every kind of move.
 TEST(PerftToolTest, DivideGivesEachRootMoveTheEnginesCount) {
-    if (knight_attacks[0] == 0) init_tables();  // built once: a second build would draw new keys
+    init_tables();
     const char* fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
-    Position pos = board_test::position_of(fen);
+    Position pos = position_of(fen);
     std::vector<std::string> expected;
     uint64_t total = 0;
     for_each_legal_move(pos, [&](Move m) {

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The tree would start by taking that king and then walk a kingless board.
-    if (is_attacked(pos, pos.king_square[pos.side ^ 1], pos.side)) {
+    if (mover_left_in_check(pos)) {
         std::fprintf(stderr, "velmora-perft: the side not to move is in check: %s\n", argv[1]);
         return 2;
     }
