@@ -152,6 +152,8 @@ dist:
 		IFS=: read -r target dir toolchain suffix emulator <<< "$$t"; \
 		cp $$dir/velmora$$suffix dist/$(DIST_NAME)-$$target$$suffix && \
 			$${toolchain:+$$toolchain-}strip dist/$(DIST_NAME)-$$target$$suffix || exit 1; \
+		answer=$$(printf 'uci\nquit\n' | $$emulator dist/$(DIST_NAME)-$$target$$suffix | head -1); \
+		[ "$$answer" = "id name Velmora $(VERSION)" ] || { echo "make dist: the $$target program answers: $$answer"; exit 1; }; \
 		$$emulator $$dir/velmora-bench$$suffix | tr -d '\r' | grep -E '^(position|total)' > $$dir/bench-counts.txt; \
 		echo "$$target bench signature: $$(sed -n 's/^total nodes: //p' $$dir/bench-counts.txt)"; \
 		cmp -s build-dist-x86-64/bench-counts.txt $$dir/bench-counts.txt && grep -q '^total' $$dir/bench-counts.txt || \
