@@ -1,5 +1,6 @@
 #include "movegen/picker.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "movegen/exchange.h"
@@ -28,7 +29,7 @@ enum Stage : int {
 
 // Stable, descending by score.
 void sort_remaining(MovePicker& mp) {
-    for (int i = mp.next + 1; i < mp.last; i++) {
+    for (int i = mp.next + 1; i < mp.ranked_last; i++) {
         const Move m = mp.moves[i];
         const int score = mp.scores[i];
         int j = i;
@@ -48,7 +49,7 @@ void sort_remaining(MovePicker& mp) {
     const int next = mp.next;
     if (mp.order == ORDER_UNSORTED) {
         int best = next;
-        for (int i = next + 1; i < mp.last; i++)
+        for (int i = next + 1; i < mp.ranked_last; i++)
             if (mp.scores[i] > mp.scores[best]) best = i;
         const Move m = mp.moves[best];
         const int score = mp.scores[best];
@@ -67,16 +68,43 @@ void sort_remaining(MovePicker& mp) {
     return mp.moves[next];
 }
 
-// Starts the selection of a new list; with every score equal it is already in
-// its final order.
+// Starts the selection of a new list, ranked up to ranked_last; with every
+// ranked score equal it is already in its final order.
 void begin_selection(MovePicker& mp) {
     bool uniform = true;
-    for (int i = 1; i < mp.last && uniform; i++) uniform = mp.scores[i] == mp.scores[0];
+    for (int i = 1; i < mp.ranked_last && uniform; i++) uniform = mp.scores[i] == mp.scores[0];
     mp.order = uniform ? ORDER_SORTED : ORDER_UNSORTED;
 }
 
 inline void score_captures(MovePicker& mp) {
     for (int i = 0; i < mp.last; i++) mp.scores[i] = capture_score(*mp.pos, mp.moves[i]);
+    mp.ranked_last = mp.last;
+    begin_selection(mp);
+}
+
+// History is never below zero, and most quiet moves have none: those keep
+// their generated order behind the credited ones, so only the credited ones
+// are ranked. The uncredited wait, in reverse, at the top of the list's
+// stretch of `scores` (a Move is an int), which the credited scores filling
+// it from the bottom never reach.
+inline void score_quiets(MovePicker& mp, int count) {
+    const Position& pos = *mp.pos;
+    int credited = 0, uncredited = 0;
+    for (int i = 0; i < count; i++) {
+        const Move m = mp.moves[i];
+        const int score = history[pos.board[move_from(m)]][move_to(m)];
+        assert(score >= 0);
+        if (score != 0) {
+            mp.moves[credited] = m;
+            mp.scores[credited++] = score;
+        } else {
+            mp.scores[count - 1 - uncredited++] = m;
+        }
+    }
+    for (int i = 0; i < uncredited; i++) mp.moves[credited + i] = mp.scores[count - 1 - i];
+    for (int i = credited; i < count; i++) mp.scores[i] = 0;
+    mp.last = count;
+    mp.ranked_last = credited;
     begin_selection(mp);
 }
 
@@ -159,12 +187,7 @@ Move next_move(MovePicker& mp) {
             }
             [[fallthrough]];
         case GENERATE_QUIETS:
-            mp.last = int(generate_quiet_moves(pos, mp.moves) - mp.moves);
-            for (int i = 0; i < mp.last; i++) {
-                Move m = mp.moves[i];
-                mp.scores[i] = history[pos.board[move_from(m)]][move_to(m)];
-            }
-            begin_selection(mp);
+            score_quiets(mp, int(generate_quiet_moves(pos, mp.moves) - mp.moves));
             mp.next = 0;
             mp.stage = QUIETS;
             [[fallthrough]];

@@ -14,7 +14,10 @@ struct MovePicker {
     Move killer2;
     int next;
     int last;
-    int order;  // how far moves[next, last) is in its final order
+    // moves[ranked_last, last) score below every move before them and are in
+    // their final order already; the selection ranks only moves[next, ranked_last).
+    int ranked_last;
+    int order;  // how far moves[next, ranked_last) is in its final order
     Move moves[MAX_MOVES];
     int scores[MAX_MOVES];
     int bad_last;

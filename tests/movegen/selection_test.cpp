@@ -51,12 +51,10 @@ TEST(Selection, QuietMovesLeaveInTheOrderOfTheLiteralPass) {
         for (int trial = 0; trial < 2000; trial++) {
             clear_move_ordering();
             const int distinct = 1 + int(next_random() % 6);
+            // History is never negative; moves of one piece to one square share a score.
+            for (Move m : quiet) history[pos.board[move_from(m)]][move_to(m)] = int32_t(next_random() % distinct);
             std::vector<int> scores;
-            for (Move m : quiet) {
-                int32_t& h = history[pos.board[move_from(m)]][move_to(m)];
-                if (h == 0) h = int32_t(next_random() % distinct) - 2;
-                scores.push_back(h);
-            }
+            for (Move m : quiet) scores.push_back(history[pos.board[move_from(m)]][move_to(m)]);
             init_move_picker(mp, pos, 0, 0);
             std::vector<Move> picked;
             for (Move m; (m = next_move(mp)) != 0;) picked.push_back(m);
