@@ -74,48 +74,50 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
         pos.pst_sum[opponent] -= pst[captured][to];
     }
 
-    switch (kind) {
-        case NORMAL: break;
-        case CASTLE: {
-            const Castle& c = castle_of_move(side, from, to);
-            const int rook_from = c.rook_from, rook_to = c.rook_to;
-            const int rook = make_piece(ROOK, side);
-            const Bitboard rook_bits = square_bb(rook_from) | square_bb(rook_to);
-            pos.board[rook_from] = EMPTY;
-            pos.board[rook_to] = rook;
-            key ^= zobrist_piece[rook][rook_from] ^ zobrist_piece[rook][rook_to];
-            pos.colour_bb[side] ^= rook_bits;
-            pos.type_bb[ROOK] ^= rook_bits;
-            pos.pst_sum[side] += pst[ROOK][rook_to] - pst[ROOK][rook_from];
-            break;
-        }
-        case EN_PASSANT: {
-            const int cap = en_passant_pair(to);
-            pos.board[cap] = EMPTY;
-            key ^= zobrist_piece[make_piece(PAWN, opponent)][cap];
-            pos.colour_bb[opponent] ^= square_bb(cap);
-            pos.type_bb[PAWN] ^= square_bb(cap);
-            pos.material[opponent] -= piece_value[PAWN];
-            pos.pst_sum[opponent] -= pst[PAWN][cap];
-            break;
-        }
-        case DOUBLE_STEP: {
-            const int passed = en_passant_pair(to);
-            if (pawn_attacks[side][passed] & pos.colour_bb[opponent] & pos.type_bb[PAWN]) {
-                pos.ep_square = passed;
-                key ^= zobrist_ep[square_file(passed)];
+    // Most moves are plain ones, which need nothing more.
+    if (kind != NORMAL) [[unlikely]] {
+        switch (kind) {
+            case CASTLE: {
+                const Castle& c = castle_of_move(side, from, to);
+                const int rook_from = c.rook_from, rook_to = c.rook_to;
+                const int rook = make_piece(ROOK, side);
+                const Bitboard rook_bits = square_bb(rook_from) | square_bb(rook_to);
+                pos.board[rook_from] = EMPTY;
+                pos.board[rook_to] = rook;
+                key ^= zobrist_piece[rook][rook_from] ^ zobrist_piece[rook][rook_to];
+                pos.colour_bb[side] ^= rook_bits;
+                pos.type_bb[ROOK] ^= rook_bits;
+                pos.pst_sum[side] += pst[ROOK][rook_to] - pst[ROOK][rook_from];
+                break;
             }
-            break;
-        }
-        default: {
-            const int t = promotion_type(m);
-            pos.board[to] = make_piece(t, side);
-            key ^= zobrist_piece[make_piece(PAWN, side)][to] ^ zobrist_piece[make_piece(t, side)][to];
-            pos.type_bb[PAWN] ^= square_bb(to);
-            pos.type_bb[t] ^= square_bb(to);
-            pos.material[side] += piece_value[t] - piece_value[PAWN];
-            pos.pst_sum[side] += pst[t][to] - pst[PAWN][to];
-            break;
+            case EN_PASSANT: {
+                const int cap = en_passant_pair(to);
+                pos.board[cap] = EMPTY;
+                key ^= zobrist_piece[make_piece(PAWN, opponent)][cap];
+                pos.colour_bb[opponent] ^= square_bb(cap);
+                pos.type_bb[PAWN] ^= square_bb(cap);
+                pos.material[opponent] -= piece_value[PAWN];
+                pos.pst_sum[opponent] -= pst[PAWN][cap];
+                break;
+            }
+            case DOUBLE_STEP: {
+                const int passed = en_passant_pair(to);
+                if (pawn_attacks[side][passed] & pos.colour_bb[opponent] & pos.type_bb[PAWN]) {
+                    pos.ep_square = passed;
+                    key ^= zobrist_ep[square_file(passed)];
+                }
+                break;
+            }
+            default: {
+                const int t = promotion_type(m);
+                pos.board[to] = make_piece(t, side);
+                key ^= zobrist_piece[make_piece(PAWN, side)][to] ^ zobrist_piece[make_piece(t, side)][to];
+                pos.type_bb[PAWN] ^= square_bb(to);
+                pos.type_bb[t] ^= square_bb(to);
+                pos.material[side] += piece_value[t] - piece_value[PAWN];
+                pos.pst_sum[side] += pst[t][to] - pst[PAWN][to];
+                break;
+            }
         }
     }
 
@@ -152,31 +154,33 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
         pos.type_bb[captured] ^= square_bb(to);
     }
 
-    switch (kind) {
-        case NORMAL:
-        case DOUBLE_STEP: break;
-        case CASTLE: {
-            const Castle& c = castle_of_move(mover_colour, from, to);
-            const int rook_from = c.rook_from, rook_to = c.rook_to;
-            const Bitboard rook_bits = square_bb(rook_from) | square_bb(rook_to);
-            pos.board[rook_to] = EMPTY;
-            pos.board[rook_from] = make_piece(ROOK, mover_colour);
-            pos.colour_bb[mover_colour] ^= rook_bits;
-            pos.type_bb[ROOK] ^= rook_bits;
-            break;
-        }
-        case EN_PASSANT: {
-            const int cap = en_passant_pair(to);
-            pos.board[cap] = make_piece(PAWN, opponent);
-            pos.colour_bb[opponent] ^= square_bb(cap);
-            pos.type_bb[PAWN] ^= square_bb(cap);
-            break;
-        }
-        default: {
-            pos.board[from] = make_piece(PAWN, mover_colour);
-            pos.type_bb[PAWN] ^= square_bb(from);
-            pos.type_bb[t] ^= square_bb(from);
-            break;
+    // Most moves are plain ones, which need nothing more.
+    if (kind != NORMAL) [[unlikely]] {
+        switch (kind) {
+            case DOUBLE_STEP: break;
+            case CASTLE: {
+                const Castle& c = castle_of_move(mover_colour, from, to);
+                const int rook_from = c.rook_from, rook_to = c.rook_to;
+                const Bitboard rook_bits = square_bb(rook_from) | square_bb(rook_to);
+                pos.board[rook_to] = EMPTY;
+                pos.board[rook_from] = make_piece(ROOK, mover_colour);
+                pos.colour_bb[mover_colour] ^= rook_bits;
+                pos.type_bb[ROOK] ^= rook_bits;
+                break;
+            }
+            case EN_PASSANT: {
+                const int cap = en_passant_pair(to);
+                pos.board[cap] = make_piece(PAWN, opponent);
+                pos.colour_bb[opponent] ^= square_bb(cap);
+                pos.type_bb[PAWN] ^= square_bb(cap);
+                break;
+            }
+            default: {
+                pos.board[from] = make_piece(PAWN, mover_colour);
+                pos.type_bb[PAWN] ^= square_bb(from);
+                pos.type_bb[t] ^= square_bb(from);
+                break;
+            }
         }
     }
 
