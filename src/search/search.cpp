@@ -74,6 +74,8 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
     MovePicker mp;
     init_move_picker(mp, pos, hash_move, ply);
     const Bitboard evasions = evasion_squares(pos, checking);
+    // The move whose child's bucket is on its way already.
+    Move prefetched = hash_move;
     for (Move m; (m = next_move(mp)) != 0;) {
         // 9. Legality: moves that plainly fail it are skipped unmade, the rest tested once made.
         const int from = move_from(m), to = move_to(m);
@@ -85,10 +87,10 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
         }
         const bool surely_legal = king_step || cannot_expose_king(pos, m, checking);
         if (depth >= PREFETCH_MIN_DEPTH) {
-            hash_prefetch(likely_child_key(pos, m));
+            if (m != prefetched) hash_prefetch(likely_child_key(pos, m));
             // The next sibling's bucket too, a whole subtree ahead of its probe.
-            const Move upcoming = upcoming_move(mp);
-            if (upcoming) hash_prefetch(likely_child_key(pos, upcoming));
+            prefetched = upcoming_move(mp);
+            if (prefetched) hash_prefetch(likely_child_key(pos, prefetched));
         }
         UndoInfo undo;
         make_move(pos, m, undo);
