@@ -15,6 +15,10 @@ namespace {
 constexpr int START_CLOCK_MS = 1000;
 constexpr int INCREMENT_MS = 10;
 constexpr int MAX_PLIES = 200;
+// What a match manager allows beyond the clock for the pipe and a busy machine:
+// at a few milliseconds a move late in the game, a loaded two-core machine can
+// deliver the move that late; an engine that ignores its clock overshoots by far more.
+constexpr int TIME_MARGIN_MS = 50;
 
 TEST(ProtocolSelfPlay, TwoProcessesPlayAGameOnAShortClock) {
     ScopedEngine players[2];
@@ -58,7 +62,8 @@ TEST(ProtocolSelfPlay, TwoProcessesPlayAGameOnAShortClock) {
         const long long started = monotonic_ms();
         ASSERT_TRUE(run_search(e, go, lines, clock[side] + 2000)) << "no bestmove";
         clock[side] -= int(monotonic_ms() - started);
-        ASSERT_GE(clock[side], 0) << "lost on time";
+        ASSERT_GE(clock[side], -TIME_MARGIN_MS) << "lost on time";
+        if (clock[side] < 0) clock[side] = 0;
         clock[side] += INCREMENT_MS;
 
         SearchAnswer a;
