@@ -42,11 +42,20 @@ inline Bitboard evasion_squares(const Position& pos, Bitboard checking) {
 }
 
 // Out of check, a move other than the king's or en passant can expose the king
-// only along a line through the square it leaves; true when there is none.
+// only along the line through the king and the square it leaves, to a slider of
+// the other side that moves along that line; true when there is none.
 inline bool cannot_expose_king(const Position& pos, Move m, Bitboard checking) {
     assert(!mover_left_in_check(pos));
     const int from = move_from(m), k = pos.king_square[pos.side];
-    return !checking && from != k && move_kind(m) != EN_PASSANT && !(queen_rays[k] & square_bb(from));
+    if (checking || from == k || move_kind(m) == EN_PASSANT) return false;
+    const Bitboard leaving = square_bb(from), them = pos.colour_bb[pos.side ^ 1];
+    if (!(queen_rays[k] & leaving)) return true;
+    const Bitboard straight = them & (pos.type_bb[ROOK] | pos.type_bb[QUEEN]);
+    const Bitboard diagonal = them & (pos.type_bb[BISHOP] | pos.type_bb[QUEEN]);
+    if (square_rank(from) == square_rank(k)) return !(rank_bb(square_rank(k)) & straight);
+    if (square_file(from) == square_file(k)) return !(file_bb(square_file(k)) & straight);
+    if (diag_mask[k] & leaving) return !(diag_mask[k] & diagonal);
+    return !(antidiag_mask[k] & diagonal);
 }
 
 // in_check just after m was made, in a position where the side that moved had

@@ -109,6 +109,9 @@ TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
         "8/8/8/2k5/3Pp3/8/8/4K3 b - d3",  // a pawn check answered en passant
         "4k3/8/8/8/8/8/3q4/4K3 w - -",    // a queen the king must take or flee
         "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq -",
+        "4k3/8/8/b7/8/8/3P4/4K3 w - -",    // a pawn pinned on a diagonal
+        "4k3/8/8/8/8/8/8/r2NK3 w - -",     // a knight pinned on the king's rank
+        "4k3/4r3/8/8/8/8/4B3/4K3 w - -",   // a bishop pinned on the king's file
     };
     int moves = 0, skipped = 0, surely_legal = 0;
     auto check = [&](const Position& root, const std::vector<Move>& path) {
