@@ -51,14 +51,19 @@ void sort_remaining(MovePicker& mp) {
         int best = next;
         for (int i = next + 1; i < mp.ranked_last; i++)
             if (mp.scores[i] > mp.scores[best]) best = i;
-        const Move m = mp.moves[best];
-        const int score = mp.scores[best];
-        for (int i = best; i > next; i--) {
-            mp.moves[i] = mp.moves[i - 1];
-            mp.scores[i] = mp.scores[i - 1];
+        // The best goes to next and the moves before it one place up, carried
+        // along in registers: the few places a list has do not pay for the
+        // library call a plain shift would compile to.
+        Move m = mp.moves[best];
+        int score = mp.scores[best];
+        for (int i = next; i <= best; i++) {
+            const Move displaced = mp.moves[i];
+            const int displaced_score = mp.scores[i];
+            mp.moves[i] = m;
+            mp.scores[i] = score;
+            m = displaced;
+            score = displaced_score;
         }
-        mp.moves[next] = m;
-        mp.scores[next] = score;
         mp.order = ORDER_FIRST_TAKEN;
     } else if (mp.order == ORDER_FIRST_TAKEN) {
         sort_remaining(mp);
