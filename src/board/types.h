@@ -161,6 +161,26 @@ inline int first_bit(Bitboard b) {
 
 constexpr Bitboard clear_lowest_bit(Bitboard b) { return b & (b - 1); }
 
+inline int first_bit_32(uint32_t b) {
+#if defined(__GNUC__)
+    return __builtin_ctz(b);
+#else
+    return first_bit_portable(b);
+#endif
+}
+
+// Calls visit(s) for every square s of b, in ascending order. With 32-bit
+// registers each half is walked apart, in 32-bit steps.
+template <class Visit>
+[[gnu::always_inline]] inline void for_each_square(Bitboard b, Visit&& visit) {
+    if constexpr (WIDE_REGISTERS) {
+        for (; b; b = clear_lowest_bit(b)) visit(first_bit(b));
+    } else {
+        for (uint32_t low = uint32_t(b); low; low &= low - 1) visit(first_bit_32(low));
+        for (uint32_t high = uint32_t(b >> 32); high; high &= high - 1) visit(32 + first_bit_32(high));
+    }
+}
+
 constexpr int popcount_portable(Bitboard b) {
     b = b - ((b >> 1) & 0x5555555555555555ULL);
     b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);

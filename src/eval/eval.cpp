@@ -21,14 +21,10 @@ inline int rook_mobility(int s, Bitboard occ) {
 int mobility(const Position& pos, int colour) {
     const Bitboard occ = occupancy(pos);
     int score = 0;
-    for (Bitboard b = pieces(pos, colour, BISHOP); b; b = clear_lowest_bit(b))
-        score += 4 * bishop_mobility(first_bit(b), occ);
-    for (Bitboard b = pieces(pos, colour, ROOK); b; b = clear_lowest_bit(b))
-        score += 2 * rook_mobility(first_bit(b), occ);
-    for (Bitboard b = pieces(pos, colour, QUEEN); b; b = clear_lowest_bit(b)) {
-        const int s = first_bit(b);
-        score += bishop_mobility(s, occ) + rook_mobility(s, occ);
-    }
+    for_each_square(pieces(pos, colour, BISHOP), [&](int s) { score += 4 * bishop_mobility(s, occ); });
+    for_each_square(pieces(pos, colour, ROOK), [&](int s) { score += 2 * rook_mobility(s, occ); });
+    for_each_square(pieces(pos, colour, QUEEN),
+                    [&](int s) { score += bishop_mobility(s, occ) + rook_mobility(s, occ); });
     return score;
 }
 

@@ -13,26 +13,23 @@ constexpr int CAPTURE_EAST = PAWN_STEP + 1;
 
 // Writes one move per target square; from = to - offset.
 inline Move* add_pawn_moves(Move* list, Bitboard targets, int offset, int kind) {
-    for (; targets; targets = clear_lowest_bit(targets)) {
-        int to = first_bit(targets);
-        *list++ = make_move_code(to - offset, to, kind);
-    }
+    for_each_square(targets, [&](int to) { *list++ = make_move_code(to - offset, to, kind); });
     return list;
 }
 
 inline Move* add_promotions(Move* list, Bitboard targets, int offset) {
-    for (; targets; targets = clear_lowest_bit(targets)) {
-        int to = first_bit(targets), from = to - offset;
+    for_each_square(targets, [&](int to) {
+        const int from = to - offset;
         *list++ = make_move_code(from, to, PROMOTE_QUEEN);
         *list++ = make_move_code(from, to, PROMOTE_ROOK);
         *list++ = make_move_code(from, to, PROMOTE_BISHOP);
         *list++ = make_move_code(from, to, PROMOTE_KNIGHT);
-    }
+    });
     return list;
 }
 
 inline Move* add_piece_moves(Move* list, int from, Bitboard targets) {
-    for (; targets; targets = clear_lowest_bit(targets)) *list++ = make_move_code(from, first_bit(targets), NORMAL);
+    for_each_square(targets, [&](int to) { *list++ = make_move_code(from, to, NORMAL); });
     return list;
 }
 
@@ -46,25 +43,17 @@ inline Move* add_castle(const Position& pos, Move* list, Bitboard occ) {
 }
 
 // Knights, then bishops, rooks and queens, then the king, each onto `allowed`.
-inline Move* add_all_piece_moves(const Position& pos, Move* list, Bitboard allowed) {
+[[gnu::always_inline]] inline Move* add_all_piece_moves(const Position& pos, Move* list, Bitboard allowed) {
     const int us = pos.side;
     const Bitboard occ = occupancy(pos);
-    for (Bitboard b = pieces(pos, us, KNIGHT); b; b = clear_lowest_bit(b)) {
-        int s = first_bit(b);
-        list = add_piece_moves(list, s, knight_attacks[s] & allowed);
-    }
-    for (Bitboard b = pieces(pos, us, BISHOP); b; b = clear_lowest_bit(b)) {
-        int s = first_bit(b);
-        list = add_piece_moves(list, s, bishop_attacks(s, occ) & allowed);
-    }
-    for (Bitboard b = pieces(pos, us, ROOK); b; b = clear_lowest_bit(b)) {
-        int s = first_bit(b);
-        list = add_piece_moves(list, s, rook_attacks(s, occ) & allowed);
-    }
-    for (Bitboard b = pieces(pos, us, QUEEN); b; b = clear_lowest_bit(b)) {
-        int s = first_bit(b);
-        list = add_piece_moves(list, s, queen_attacks(s, occ) & allowed);
-    }
+    for_each_square(pieces(pos, us, KNIGHT),
+                    [&](int s) { list = add_piece_moves(list, s, knight_attacks[s] & allowed); });
+    for_each_square(pieces(pos, us, BISHOP),
+                    [&](int s) { list = add_piece_moves(list, s, bishop_attacks(s, occ) & allowed); });
+    for_each_square(pieces(pos, us, ROOK),
+                    [&](int s) { list = add_piece_moves(list, s, rook_attacks(s, occ) & allowed); });
+    for_each_square(pieces(pos, us, QUEEN),
+                    [&](int s) { list = add_piece_moves(list, s, queen_attacks(s, occ) & allowed); });
     const int k = pos.king_square[us];
     return add_piece_moves(list, k, king_attacks[k] & allowed);
 }
