@@ -10,7 +10,9 @@ VELMORA_REQUIRE_ALL ?= 0
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON $(if $(filter 1,$(WERROR)),-DVELMORA_WERROR=ON)
 
 # $(call configure_and_build,DIR,EXTRA CMAKE FLAGS)
-configure_and_build = cmake -S . -B $(1) $(CMAKE_FLAGS) $(2) >/dev/null && cmake --build $(1) -j $(JOBS)
+# A toolchain file is read only when a build folder is first configured; later
+# runs would warn that it went unused.
+configure_and_build = cmake -S . -B $(1) --no-warn-unused-cli $(CMAKE_FLAGS) $(2) >/dev/null && cmake --build $(1) -j $(JOBS)
 
 # $(call available,TEST,WHAT,PACKAGE): true when the shell command TEST passes;
 # otherwise prints one line naming what is skipped and the package that brings
@@ -20,7 +22,8 @@ available = { { $(1); } >/dev/null 2>&1 || { \
 # $(call require,TEST,WHAT,PACKAGE): the same, but always an error.
 require = { { $(1); } >/dev/null 2>&1 || { echo "missing: $(2) needs apt-get install $(3)"; exit 1; }; }
 HAVE_I686 = command -v i686-linux-gnu-g++
-HAVE_ARM64 = command -v aarch64-linux-gnu-g++ && { command -v qemu-aarch64 || command -v qemu-aarch64-static; }
+QEMU_AARCH64 = $(firstword $(shell command -v qemu-aarch64 qemu-aarch64-static 2>/dev/null))
+HAVE_ARM64 = command -v aarch64-linux-gnu-g++ && test -n "$(QEMU_AARCH64)"
 HAVE_WINDOWS = command -v x86_64-w64-mingw32-g++-posix && command -v wine
 HAVE_STOCKFISH = command -v stockfish || test -x /usr/games/stockfish
 
@@ -137,14 +140,14 @@ VERSION := $(shell sed -n 's/^constexpr char ENGINE_VERSION\[\] = "\(.*\)";/\1/p
 DIST_NAME := velmora-$(shell echo '$(VERSION)' | tr 'A-Z ' 'a-z-')
 # target, build folder, toolchain file, program suffix, emulator
 DIST_TARGETS = linux-x86:build-dist-x86:i686-linux-gnu:: \
-	linux-arm64:build-dist-arm64:aarch64-linux-gnu::qemu-aarch64 \
+	linux-arm64:build-dist-arm64:aarch64-linux-gnu::$(QEMU_AARCH64) \
 	windows-x86-64:build-dist-windows:x86_64-w64-mingw32:.exe:wine
 HAVE_ALL_TARGETS = $(HAVE_I686) && $(HAVE_ARM64) && $(HAVE_WINDOWS)
 dist:
 	@$(call require,$(HAVE_ALL_TARGETS),make dist (every target's program),g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine wine64)
 	$(call pgo_build,build-dist-x86-64,-DVELMORA_WERROR=ON -DVELMORA_STATIC=ON)
 	@for t in $(DIST_TARGETS); do IFS=: read -r target dir toolchain suffix emulator <<< "$$t"; \
-		cmake -S . -B $$dir $(CMAKE_FLAGS) -DVELMORA_WERROR=ON -DVELMORA_TESTS=OFF \
+		cmake -S . -B $$dir --no-warn-unused-cli $(CMAKE_FLAGS) -DVELMORA_WERROR=ON -DVELMORA_TESTS=OFF \
 			-DCMAKE_TOOLCHAIN_FILE=cmake/$$toolchain.cmake >/dev/null && \
 		cmake --build $$dir -j $(JOBS) --target velmora velmora-bench || exit 1; done
 	rm -rf dist && mkdir dist

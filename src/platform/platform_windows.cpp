@@ -12,9 +12,10 @@ namespace {
 // How the poll learns whether input is waiting, chosen once from what standard
 // input is.
 enum class InputKind {
-    FILE,    // always ready: a read never waits for a writer
-    PIPE,    // PeekNamedPipe says how many bytes are there
-    THREAD,  // a reader thread queues what arrives (a console, or a pipe that cannot be peeked)
+    FILE,       // always ready: a read never waits for a writer
+    PIPE,       // PeekNamedPipe says how many bytes are there
+    THREAD,     // a reader thread queues what arrives (a console, or a pipe that cannot be peeked)
+    UNWATCHED,  // no thread could be started: read when the command loop asks, never polled
 };
 
 HANDLE input_handle = INVALID_HANDLE_VALUE;
@@ -124,12 +125,14 @@ void standard_streams_init() {
             input_kind = InputKind::THREAD;
             break;
     }
+    // Without its thread such input is never seen as waiting: a search then ends
+    // on its clock alone, where taking it as always ready would block the poll.
     if (input_kind == InputKind::THREAD) {
         const HANDLE thread = CreateThread(nullptr, 0, read_input, nullptr, 0, nullptr);
         if (thread)
             CloseHandle(thread);
         else
-            input_kind = InputKind::FILE;
+            input_kind = InputKind::UNWATCHED;
     }
 }
 
@@ -156,17 +159,19 @@ bool input_waiting() {
         case InputKind::FILE: return true;
         case InputKind::PIPE: return pipe_waiting(peekable);
         case InputKind::THREAD: return queue_waiting();
+        case InputKind::UNWATCHED: return false;
     }
     return false;
 }
 
 // The system clock counts 100 ns steps from 1601; the engine's clock counts
-// milliseconds from 1970, as on every other platform.
+// milliseconds from 1970, as on every other platform. The precise clock: the
+// plain one moves in steps of about 15.6 ms, a whole budget of a fast game.
 int32_t time_now_ms() {
     constexpr uint64_t STEPS_FROM_1601_TO_1970 = 116444736000000000ull;
     constexpr uint64_t STEPS_PER_MS = 10000;
     FILETIME now;
-    GetSystemTimeAsFileTime(&now);
+    GetSystemTimePreciseAsFileTime(&now);
     const uint64_t steps = (uint64_t(now.dwHighDateTime) << 32) | now.dwLowDateTime;
     return int32_t(uint32_t((steps - STEPS_FROM_1601_TO_1970) / STEPS_PER_MS));
 }

@@ -109,7 +109,8 @@ void zero_entries(HashEntry* entries, int count) {
 
 // The largest power of two of megabytes not above the request, at least 1, at
 // most hash_limit_mb, and no larger than the program can address: a 32-bit
-// program never tries 4096 MB, so asking for it again finds the table it took.
+// program never tries 4096 MB. Where even that size is refused, the table is
+// smaller, and the next request is held against the size actually taken.
 int table_size_mb(int megabytes) {
     if (megabytes > hash_limit_mb) megabytes = hash_limit_mb;
     int p = 2;

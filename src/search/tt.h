@@ -9,6 +9,9 @@ constexpr int BOUND_UPPER = 1;
 constexpr int BOUND_LOWER = 2;
 constexpr int BOUND_EXACT = 3;
 
+// The "Hash" option's range and the size the program starts with, in megabytes.
+constexpr int HASH_MIN_MB = 1;
+constexpr int HASH_DEFAULT_MB = 16;
 constexpr int HASH_MAX_MB = 4096;
 // hash_date counts searches modulo this; an entry's age is the difference.
 constexpr int HASH_DATES = 256;

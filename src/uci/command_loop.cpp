@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "search/tt.h"
 #include "uci/go.h"
 #include "uci/input.h"
 #include "uci/output.h"
@@ -16,7 +17,7 @@ namespace {
 void uci_command() {
     print_line("id name Velmora %s\n", ENGINE_VERSION);
     print_line("id author Quennvald\n");
-    print_line("option name Hash type spin default 16 min 1 max 4096\n");
+    print_line("option name Hash type spin default %d min %d max %d\n", HASH_DEFAULT_MB, HASH_MIN_MB, HASH_MAX_MB);
     print_line("option name Clear Hash type button\n");
     print_line("uciok\n");
 }

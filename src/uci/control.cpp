@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "board/position.h"
 #include "platform/platform.h"
 #include "uci/input.h"
 #include "uci/output.h"
@@ -39,6 +40,10 @@ void move_to_text(Move m, char* text) {
         text[4] = 0;
     }
 }
+
+// A line holds fewer than MAX_PLY moves, each written in at most
+// MOVE_TEXT_SIZE - 1 characters and a space.
+static_assert((MAX_PLY - 1) * MOVE_TEXT_SIZE < PV_TEXT_SIZE, "the longest line fits its text");
 
 void pv_to_text(const Move* pv, char* text) {
     char* out = text;

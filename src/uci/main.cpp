@@ -8,6 +8,6 @@ int main() {
     standard_streams_init();
     static Position pos;
     set_position(pos, START_FEN);
-    hash_allocate(16);
+    hash_allocate(HASH_DEFAULT_MB);
     command_loop(pos);
 }

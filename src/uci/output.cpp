@@ -14,6 +14,13 @@ void print_line(const char* format, ...) {
     const int length = std::vsnprintf(line, sizeof line, format, arguments);
     va_end(arguments);
     assert(length >= 0 && length < OUTPUT_LINE_SIZE);
-    const size_t written = length < 0 ? 0 : length < OUTPUT_LINE_SIZE ? size_t(length) : size_t(OUTPUT_LINE_SIZE - 1);
+    if (length < 0) return;
+    size_t written = size_t(length);
+    // A line cut to the buffer still ends where a line ends, so the next one
+    // never runs into it.
+    if (length >= OUTPUT_LINE_SIZE) {
+        written = OUTPUT_LINE_SIZE - 1;
+        line[written - 1] = '\n';
+    }
     if (!output_write(line, written)) std::exit(0);
 }

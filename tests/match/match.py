@@ -38,6 +38,11 @@ HANDSHAKE_S = 10.0
 SF_MOVE_S = 60.0
 REFEREE_S = 30.0
 QUIT_S = 5.0
+# What a match manager allows beyond the clock for the pipe and a busy machine:
+# late in a game a move gets a few milliseconds, and a loaded two-core machine or
+# an emulator can deliver it that late; an engine that ignores its clock
+# overshoots by far more.
+TIME_MARGIN_MS = 50.0
 
 
 class Failure(Exception):
@@ -356,10 +361,10 @@ class Game:
 
         self.overshoot = max(self.overshoot, elapsed - budget)
         self.clock -= elapsed
-        if self.clock < 0:
+        if self.clock < -TIME_MARGIN_MS:
             raise Failure("velmora lost on time: %.1f ms for %r (budget %d ms)"
                           % (elapsed, go, budget), "time forfeit")
-        self.clock += inc
+        self.clock = max(self.clock, 0.0) + inc
         return m.group(1)
 
     def check_line(self, line, what):

@@ -13,7 +13,6 @@ namespace {
 
 // Searches ended by a "stop" read at the first, fifth or twentieth poll.
 std::string session() {
-    std::string pending_lines;
     std::string s = "uci\nisready\n";
     const char* positions[] = {
         "position startpos",
@@ -56,6 +55,9 @@ TEST(ProtocolCrossBuild, PeerProgramPrintsTheSameLines) {
         if (require_all && std::string(require_all) == "1") FAIL() << "VELMORA_PEER_BINARY names no second program";
         GTEST_SKIP() << "VELMORA_PEER_BINARY names no second program";
     }
+    // The whole session must be waiting before the first poll, whatever reads it:
+    // a reader thread takes standard input in pieces of this size.
+    ASSERT_LT(session().size(), 4096u);
     const std::vector<std::string> ours = run_session(engine_program());
     const std::vector<std::string> theirs = run_session(peer);
     ASSERT_GT(ours.size(), 20u);

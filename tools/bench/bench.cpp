@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int DEFAULT_DEPTH = 7;
-constexpr int DEFAULT_HASH_MB = 16;
 
 // The decimal number the text holds, at most `limit`; -1 for anything else.
 int read_number(const char* text, int limit) {
@@ -70,7 +69,7 @@ const char* const BENCH_POSITIONS[] = {
 
 int main(int argc, char** argv) {
     const int depth = argc > 1 ? read_number(argv[1], PLY_LIMIT) : DEFAULT_DEPTH;
-    const int hash_mb = argc > 2 ? read_number(argv[2], HASH_MAX_MB) : DEFAULT_HASH_MB;
+    const int hash_mb = argc > 2 ? read_number(argv[2], HASH_MAX_MB) : HASH_DEFAULT_MB;
     if (depth < 1 || hash_mb < 1 || argc > 3) {
         std::fprintf(stderr, "usage: velmora-bench [depth 1-%d [hash MB 1-%d]]\n", PLY_LIMIT, HASH_MAX_MB);
         return 2;
