@@ -4,8 +4,9 @@ another in a circle.
 
 A module is a header and the sources that implement it: a .cpp belongs to the
 module of the header of its own name, or of the header its name extends
-(platform_posix.cpp to platform/platform.h), or else is a module of its own. Module A depends on B when any file of A includes B's
-header. A circle among modules is what lets a low layer reach up, unseen, into
+(platform_posix.cpp to platform/platform.h), or else is a module of its own.
+Module A depends on B when any file of A includes B's header, named from src/
+or from the including file's own folder. A circle among modules is what lets a low layer reach up, unseen, into
 the layers built on it."""
 
 import os
@@ -15,6 +16,13 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
+def resolve(src, path, included):
+    """The included file as a path under src: like the compiler, beside the
+    including file first, then from src itself."""
+    beside = os.path.normpath(os.path.join(os.path.dirname(path), included)).replace(os.sep, "/")
+    return beside if os.path.isfile(os.path.join(src, beside)) else included
+
+
 def modules_and_edges(src):
     files = {}
     for folder, _, names in os.walk(src):
@@ -22,7 +30,7 @@ def modules_and_edges(src):
             if name.endswith((".h", ".cpp")):
                 path = os.path.relpath(os.path.join(folder, name), src).replace(os.sep, "/")
                 with open(os.path.join(folder, name), encoding="utf-8") as f:
-                    files[path] = INCLUDE.findall(f.read())
+                    files[path] = [resolve(src, path, included) for included in INCLUDE.findall(f.read())]
     headers = {p for p in files if p.endswith(".h")}
 
     def module_of(path):
