@@ -32,6 +32,13 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
     return key_after_plain_move(pos, from, to, castle_rights_after(pos, from, to));
 }
 
+// What a make keeps up. Below a capture in quiescence every move is a capture
+// or a promotion, so no node there looks back for a repetition or castles: its
+// makes may leave the key, the key history and the castling rights as they were,
+// and the unmake then finds them still right.
+enum KeyUpkeep : int { WITH_KEY, WITHOUT_KEY };
+
+template <KeyUpkeep KEYS = WITH_KEY>
 [[gnu::always_inline]] inline void make_move(Position& pos, Move m, UndoInfo& undo) {
     const int side = pos.side, opponent = side ^ 1;
     const int from = move_from(m), to = move_to(m), kind = move_kind(m);
@@ -40,22 +47,28 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
     const int mover = piece_type_of(pos.board[from]);
     const int victim = pos.board[to], captured = piece_type_of(victim);
 
+    // The reversible count restarts, so the stale key is never compared.
+    assert(KEYS == WITH_KEY || mover == PAWN || victim != EMPTY);
     undo.captured = captured;
-    undo.castle_rights = pos.castle_rights;
     undo.ep_square = pos.ep_square;
     undo.reversible_count = pos.reversible_count;
-    undo.key = pos.key;
     undo.material[WHITE] = pos.material[WHITE];
     undo.material[BLACK] = pos.material[BLACK];
     undo.pst_sum[WHITE] = pos.pst_sum[WHITE];
     undo.pst_sum[BLACK] = pos.pst_sum[BLACK];
 
-    pos.key_history[pos.key_count++] = pos.key;
-    pos.reversible_count = (mover == PAWN || victim != EMPTY) ? 0 : pos.reversible_count + 1;
+    if constexpr (KEYS == WITH_KEY) {
+        undo.castle_rights = pos.castle_rights;
+        undo.key = pos.key;
+        pos.key_history[pos.key_count++] = pos.key;
+        pos.reversible_count = (mover == PAWN || victim != EMPTY) ? 0 : pos.reversible_count + 1;
+    } else {
+        pos.reversible_count = 0;
+    }
 
     const int rights = castle_rights_after(pos, from, to);
     uint64_t key = key_after_plain_move(pos, from, to, rights);
-    pos.castle_rights = rights;
+    if constexpr (KEYS == WITH_KEY) pos.castle_rights = rights;
     if (pos.ep_square != NO_SQUARE) pos.ep_square = NO_SQUARE;
 
     const int piece = make_piece(mover, side);
@@ -122,18 +135,22 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
     }
 
     pos.side = opponent;
-    pos.key = key;
+    if constexpr (KEYS == WITH_KEY) pos.key = key;
 }
 
+// Undoes make_move<KEYS>(pos, m, undo).
+template <KeyUpkeep KEYS = WITH_KEY>
 [[gnu::always_inline]] inline void unmake_move(Position& pos, Move m, const UndoInfo& undo) {
     const int opponent = pos.side, mover_colour = opponent ^ 1;
     const int from = move_from(m), to = move_to(m), kind = move_kind(m);
 
-    pos.castle_rights = undo.castle_rights;
+    if constexpr (KEYS == WITH_KEY) {
+        pos.castle_rights = undo.castle_rights;
+        pos.key = undo.key;
+        pos.key_count--;
+    }
     pos.ep_square = undo.ep_square;
     pos.reversible_count = undo.reversible_count;
-    pos.key = undo.key;
-    pos.key_count--;
     pos.material[WHITE] = undo.material[WHITE];
     pos.material[BLACK] = undo.material[BLACK];
     pos.pst_sum[WHITE] = undo.pst_sum[WHITE];

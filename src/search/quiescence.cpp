@@ -18,13 +18,13 @@ namespace {
     init_capture_picker(mp, pos);
     for (Move m; (m = next_capture(mp)) != 0;) {
         UndoInfo undo;
-        make_move(pos, m, undo);
+        make_move<WITHOUT_KEY>(pos, m, undo);
         if (mover_left_in_check(pos)) {
-            unmake_move(pos, m, undo);
+            unmake_move<WITHOUT_KEY>(pos, m, undo);
             continue;
         }
         const int score = -quiescence(pos, ply + 1, -beta, -alpha, child_pv);
-        unmake_move(pos, m, undo);
+        unmake_move<WITHOUT_KEY>(pos, m, undo);
         if (abort_search) return 0;
         if (score >= beta) return score;
         if (score > best) {
