@@ -12,31 +12,62 @@ inline int castle_rights_after(const Position& pos, int from, int to) {
     return pos.castle_rights & castle_mask[from] & castle_mask[to];
 }
 
-// The key after the piece on `from` goes to `to`, taking what stands there, with
-// the rights becoming `rights` and the other side to move. Castling, en passant,
-// promotions and a new en-passant square add terms of their own.
-[[gnu::always_inline]] inline uint64_t key_after_plain_move(const Position& pos, int from, int to, int rights) {
-    const int piece = pos.board[from], victim = pos.board[to];
-    uint64_t key = pos.key ^ zobrist_piece[piece][from] ^ zobrist_piece[piece][to];
+// The key after `piece` leaves `from` and `arrives` (the same piece, or what a
+// promotion makes) stands on `to`, taking `victim` there (EMPTY for none), with
+// the rights going from `rights_before` to `rights_after`, the en-passant square
+// `ep_before` gone and the other side to move. Castling, en passant and a new
+// en-passant square add terms of their own.
+[[gnu::always_inline]] inline uint64_t plain_move_key(uint64_t key, int piece, int arrives, int victim, int from,
+                                                      int to, int rights_before, int rights_after, int ep_before) {
+    key ^= zobrist_piece[piece][from] ^ zobrist_piece[arrives][to];
     if (victim != EMPTY) key ^= zobrist_piece[victim][to];
-    key ^= zobrist_castle[pos.castle_rights] ^ zobrist_castle[rights];
-    return other_side_key(toggle_en_passant_key(pos, key));
+    key ^= zobrist_castle[rights_before] ^ zobrist_castle[rights_after];
+    if (ep_before != NO_SQUARE) key ^= zobrist_ep[square_file(ep_before)];
+    return other_side_key(key);
 }
 
 // The key make_move will give for m unless m castles, takes en passant, promotes
 // or leaves an en-passant square; then most likely another. It only chooses which
 // table bucket to fetch early, so a miss costs nothing.
 inline uint64_t likely_child_key(const Position& pos, Move m) {
-    const int from = move_from(m), to = move_to(m);
-    if (pos.board[from] == EMPTY) return pos.key;  // a stored move that does not fit here
-    return key_after_plain_move(pos, from, to, castle_rights_after(pos, from, to));
+    const int from = move_from(m), to = move_to(m), piece = pos.board[from];
+    if (piece == EMPTY) return pos.key;  // a stored move that does not fit here
+    return plain_move_key(pos.key, piece, piece, pos.board[to], from, to, pos.castle_rights,
+                          castle_rights_after(pos, from, to), pos.ep_square);
 }
 
-// What a make keeps up. Below a capture in quiescence every move is a capture
-// or a promotion, so no node there looks back for a repetition or castles: its
-// makes may leave the key, the key history and the castling rights as they were,
-// and the unmake then finds them still right.
-enum KeyUpkeep : int { WITH_KEY, WITHOUT_KEY };
+// What a make keeps up. A node of quiescence reads the key only to test a
+// repetition, which it skips while the reversible count is below
+// REPETITION_PLIES, and never castles: so a make for such a node may leave the
+// key, the key history and the castling rights as they were, the unmake then
+// finding them still right. WITH_KEY: all of it; KEY_LATER: all but those three,
+// which complete_key adds; WITHOUT_KEY: nor those, for a capture or promotion
+// below a capture in quiescence, whose reversible count restarts.
+enum KeyUpkeep : int { WITH_KEY, KEY_LATER, WITHOUT_KEY };
+
+// The key, its history and the castling rights once make_move<KEY_LATER>(pos, m,
+// undo) has moved the pieces: then the position is as make_move<WITH_KEY> leaves it.
+[[gnu::always_inline]] inline void complete_key(Position& pos, Move m, const UndoInfo& undo) {
+    const int mover_colour = pos.side ^ 1;
+    const int from = move_from(m), to = move_to(m), kind = move_kind(m);
+    const int arrives = pos.board[to];
+    const int piece = is_promotion(m) ? make_piece(PAWN, mover_colour) : arrives;
+    const int victim = undo.captured == NO_TYPE ? int(EMPTY) : make_piece(undo.captured, pos.side);
+    const int rights = castle_rights_after(pos, from, to);
+    uint64_t key =
+        plain_move_key(undo.key, piece, arrives, victim, from, to, pos.castle_rights, rights, undo.ep_square);
+    if (kind == CASTLE) [[unlikely]] {
+        const Castle& c = castle_of_move(mover_colour, from, to);
+        const int rook = make_piece(ROOK, mover_colour);
+        key ^= zobrist_piece[rook][c.rook_from] ^ zobrist_piece[rook][c.rook_to];
+    } else if (kind == EN_PASSANT) [[unlikely]] {
+        key ^= zobrist_piece[make_piece(PAWN, pos.side)][en_passant_pair(to)];
+    }
+    if (pos.ep_square != NO_SQUARE) key ^= zobrist_ep[square_file(pos.ep_square)];
+    pos.key_history[pos.key_count++] = undo.key;
+    pos.castle_rights = rights;
+    pos.key = key;
+}
 
 template <KeyUpkeep KEYS = WITH_KEY>
 [[gnu::always_inline]] inline void make_move(Position& pos, Move m, UndoInfo& undo) {
@@ -46,29 +77,23 @@ template <KeyUpkeep KEYS = WITH_KEY>
     assert(pos.board[from] != EMPTY && colour_of(pos.board[from]) == side);
     const int mover = piece_type_of(pos.board[from]);
     const int victim = pos.board[to], captured = piece_type_of(victim);
-
     // The reversible count restarts, so the stale key is never compared.
-    assert(KEYS == WITH_KEY || mover == PAWN || victim != EMPTY);
+    assert(KEYS != WITHOUT_KEY || mover == PAWN || victim != EMPTY);
+
     undo.captured = captured;
     undo.ep_square = pos.ep_square;
     undo.reversible_count = pos.reversible_count;
+    if constexpr (KEYS != WITHOUT_KEY) {
+        undo.castle_rights = pos.castle_rights;
+        undo.key = pos.key;
+    }
     undo.material[WHITE] = pos.material[WHITE];
     undo.material[BLACK] = pos.material[BLACK];
     undo.pst_sum[WHITE] = pos.pst_sum[WHITE];
     undo.pst_sum[BLACK] = pos.pst_sum[BLACK];
 
-    if constexpr (KEYS == WITH_KEY) {
-        undo.castle_rights = pos.castle_rights;
-        undo.key = pos.key;
-        pos.key_history[pos.key_count++] = pos.key;
-        pos.reversible_count = (mover == PAWN || victim != EMPTY) ? 0 : pos.reversible_count + 1;
-    } else {
-        pos.reversible_count = 0;
-    }
-
-    const int rights = castle_rights_after(pos, from, to);
-    uint64_t key = key_after_plain_move(pos, from, to, rights);
-    if constexpr (KEYS == WITH_KEY) pos.castle_rights = rights;
+    const bool irreversible = KEYS == WITHOUT_KEY || mover == PAWN || victim != EMPTY;
+    pos.reversible_count = irreversible ? 0 : pos.reversible_count + 1;
     if (pos.ep_square != NO_SQUARE) pos.ep_square = NO_SQUARE;
 
     const int piece = make_piece(mover, side);
@@ -93,11 +118,9 @@ template <KeyUpkeep KEYS = WITH_KEY>
             case CASTLE: {
                 const Castle& c = castle_of_move(side, from, to);
                 const int rook_from = c.rook_from, rook_to = c.rook_to;
-                const int rook = make_piece(ROOK, side);
                 const Bitboard rook_bits = square_bb(rook_from) | square_bb(rook_to);
                 pos.board[rook_from] = EMPTY;
-                pos.board[rook_to] = rook;
-                key ^= zobrist_piece[rook][rook_from] ^ zobrist_piece[rook][rook_to];
+                pos.board[rook_to] = make_piece(ROOK, side);
                 pos.colour_bb[side] ^= rook_bits;
                 pos.type_bb[ROOK] ^= rook_bits;
                 pos.pst_sum[side] += pst[ROOK][rook_to] - pst[ROOK][rook_from];
@@ -106,7 +129,6 @@ template <KeyUpkeep KEYS = WITH_KEY>
             case EN_PASSANT: {
                 const int cap = en_passant_pair(to);
                 pos.board[cap] = EMPTY;
-                key ^= zobrist_piece[make_piece(PAWN, opponent)][cap];
                 pos.colour_bb[opponent] ^= square_bb(cap);
                 pos.type_bb[PAWN] ^= square_bb(cap);
                 pos.material[opponent] -= piece_value[PAWN];
@@ -115,16 +137,12 @@ template <KeyUpkeep KEYS = WITH_KEY>
             }
             case DOUBLE_STEP: {
                 const int passed = en_passant_pair(to);
-                if (pawn_attacks[side][passed] & pos.colour_bb[opponent] & pos.type_bb[PAWN]) {
-                    pos.ep_square = passed;
-                    key ^= zobrist_ep[square_file(passed)];
-                }
+                if (pawn_attacks[side][passed] & pos.colour_bb[opponent] & pos.type_bb[PAWN]) pos.ep_square = passed;
                 break;
             }
             default: {
                 const int t = promotion_type(m);
                 pos.board[to] = make_piece(t, side);
-                key ^= zobrist_piece[make_piece(PAWN, side)][to] ^ zobrist_piece[make_piece(t, side)][to];
                 pos.type_bb[PAWN] ^= square_bb(to);
                 pos.type_bb[t] ^= square_bb(to);
                 pos.material[side] += piece_value[t] - piece_value[PAWN];
@@ -135,7 +153,14 @@ template <KeyUpkeep KEYS = WITH_KEY>
     }
 
     pos.side = opponent;
-    if constexpr (KEYS == WITH_KEY) pos.key = key;
+    if constexpr (KEYS == WITH_KEY) complete_key(pos, m, undo);
+}
+
+// Takes back what complete_key added.
+[[gnu::always_inline]] inline void undo_key(Position& pos, const UndoInfo& undo) {
+    pos.castle_rights = undo.castle_rights;
+    pos.key = undo.key;
+    pos.key_count--;
 }
 
 // Undoes make_move<KEYS>(pos, m, undo).
@@ -144,11 +169,7 @@ template <KeyUpkeep KEYS = WITH_KEY>
     const int opponent = pos.side, mover_colour = opponent ^ 1;
     const int from = move_from(m), to = move_to(m), kind = move_kind(m);
 
-    if constexpr (KEYS == WITH_KEY) {
-        pos.castle_rights = undo.castle_rights;
-        pos.key = undo.key;
-        pos.key_count--;
-    }
+    if constexpr (KEYS == WITH_KEY) undo_key(pos, undo);
     pos.ep_square = undo.ep_square;
     pos.reversible_count = undo.reversible_count;
     pos.material[WHITE] = undo.material[WHITE];

@@ -93,13 +93,16 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
             if (prefetched) hash_prefetch(likely_child_key(pos, prefetched));
         }
         UndoInfo undo;
-        make_move(pos, m, undo);
+        make_move<KEY_LATER>(pos, m, undo);
         if (!surely_legal && mover_left_in_check(pos)) {
-            unmake_move(pos, m, undo);
+            unmake_move<KEY_LATER>(pos, m, undo);
             continue;
         }
         // 10. Check extension: a move that gives check keeps the depth.
         const int new_depth = in_check_after(pos, m) ? depth : depth - 1;
+        // A quiescence child reads the key only to test a repetition.
+        const bool keyed = new_depth > 0 || pos.reversible_count >= REPETITION_PLIES;
+        if (keyed) complete_key(pos, m, undo);
         // 11. The first legal move gets the full window, the rest a zero window and a re-search inside it.
         int score;
         if (best == -INFINITE_SCORE) {
@@ -109,7 +112,8 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
             if (!abort_search && score > alpha && score < beta)
                 score = -search(pos, ply + 1, -beta, -alpha, new_depth, child_pv);
         }
-        unmake_move(pos, m, undo);
+        if (keyed) undo_key(pos, undo);
+        unmake_move<KEY_LATER>(pos, m, undo);
         if (abort_search) return 0;
         // 12. Cut-off at beta, crediting a quiet move.
         if (score >= beta) {

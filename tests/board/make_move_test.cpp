@@ -292,8 +292,37 @@ TEST(MakeMoveTest, LongSequencesRoundTrip) {
     }
 }
 
+// How make_move<KEYS> of m on node differs from the full make `made` in anything
+// but the key, its history and the castling rights; with KEY_LATER, how
+// complete_key then differs from `made`; and how the unmake differs from node.
+// "" when in nothing.
+template <KeyUpkeep KEYS>
+std::string lighter_make_difference(const Position& node, Move m, const Position& made) {
+    Position light = node, expected = made;
+    expected.key = node.key;
+    expected.key_count = node.key_count;
+    expected.castle_rights = node.castle_rights;
+    UndoInfo undo;
+    make_move<KEYS>(light, m, undo);
+    std::string difference = position_difference(light, expected);
+    if (KEYS == KEY_LATER && difference.empty()) {
+        Position completed = light;
+        complete_key(completed, m, undo);
+        difference = position_difference(completed, made);
+        if (!difference.empty()) difference = "after complete_key: " + difference;
+    }
+    unmake_move<KEYS>(light, m, undo);
+    if (difference.empty()) {
+        difference = position_difference(light, node);
+        if (!difference.empty()) difference = "after unmake: " + difference;
+    }
+    return difference;
+}
+
 // Every pseudo-legal move of every position met in shallow trees of the six
-// standard positions keeps the incremental fields right and is taken back exactly.
+// standard positions keeps the incremental fields right and is taken back
+// exactly, by the full make and by the lighter ones (without the key only where
+// the reversible count restarts).
 TEST(MakeMoveTest, EveryPseudoLegalMoveRoundTripsProperty) {
     for (const board_test::NamedFen& root : board_test::PERFT_POSITIONS) {
         Position pos = position_of(root.fen);
@@ -307,8 +336,14 @@ TEST(MakeMoveTest, EveryPseudoLegalMoveRoundTripsProperty) {
                 const bool consistent = position_is_consistent(work);
                 const bool bookkept =
                     work.key_count == node.key_count + 1 && work.key_history[node.key_count] == node.key;
+                const Position made = work;
                 unmake_move(work, m, undo);
-                const std::string difference = position_difference(work, node);
+                std::string difference = position_difference(work, node);
+                if (difference.empty()) difference = lighter_make_difference<KEY_LATER>(node, m, made);
+                const bool irreversible =
+                    piece_type_of(node.board[move_from(m)]) == PAWN || node.board[move_to(m)] != EMPTY;
+                if (difference.empty() && irreversible)
+                    difference = lighter_make_difference<WITHOUT_KEY>(node, m, made);
                 if (!consistent || !bookkept || !difference.empty()) {
                     failures++;
                     ADD_FAILURE() << root.name << " after " << path_text(path) << ", move " << board_test::move_text(m)
