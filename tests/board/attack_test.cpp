@@ -5,13 +5,12 @@
 
 #include <string>
 
-#include "board_helpers.h"
+#include "board/make_move.h"
+#include "move_lists.h"
 #include "movegen/legality.h"
+#include "square_sets.h"
 
 namespace {
-
-using board_test::squares_bb;
-using board_test::squares_text;
 
 TEST(AttackTest, IsAttackedMatchesWorkedExamples) {
     struct Row {
@@ -75,10 +74,10 @@ TEST(AttackTest, AttacksFromMatchesWorkedExamples) {
 // A square is attacked by a colour exactly when one of that colour's pieces has
 // it in its attack set, and in_check is that test on the king's square.
 TEST(AttackTest, IsAttackedAgreesWithAttacksFromProperty) {
-    for (const board_test::NamedFen& root : board_test::PERFT_POSITIONS) {
+    for (const NamedFen& root : PERFT_POSITIONS) {
         Position pos = position_of(root.fen);
         bool failed = false;
-        board_test::walk_legal_tree(pos, 2, [&](const Position& node, const std::vector<Move>& path) {
+        walk_legal_tree(pos, 2, [&](const Position& node, const std::vector<Move>& path) {
             if (failed) return;
             Bitboard attacked[2] = {0, 0};
             for (int s = 0; s < 64; s++)
@@ -87,13 +86,12 @@ TEST(AttackTest, IsAttackedAgreesWithAttacksFromProperty) {
                 for (int s = 0; s < 64; s++)
                     if (is_attacked(node, s, c) != bool((attacked[c] >> s) & 1)) {
                         failed = true;
-                        ADD_FAILURE() << root.name << " after " << board_test::path_text(path) << ": square "
-                                      << square_name(s) << " by colour " << c << ": is_attacked says "
-                                      << is_attacked(node, s, c);
+                        ADD_FAILURE() << root.name << " after " << path_text(path) << ": square " << square_name(s)
+                                      << " by colour " << c << ": is_attacked says " << is_attacked(node, s, c);
                         return;
                     }
             const bool check = (attacked[node.side ^ 1] >> node.king_square[node.side]) & 1;
-            EXPECT_EQ(in_check(node), check) << root.name << " after " << board_test::path_text(path);
+            EXPECT_EQ(in_check(node), check) << root.name << " after " << path_text(path);
         });
     }
 }
@@ -108,18 +106,18 @@ TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
         "4k3/8/8/8/8/5n2/8/r3K3 w - -",   // double check
         "8/8/8/2k5/3Pp3/8/8/4K3 b - d3",  // a pawn check answered en passant
         "4k3/8/8/8/8/8/3q4/4K3 w - -",    // a queen the king must take or flee
-        "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq -",
-        "4k3/8/8/b7/8/8/3P4/4K3 w - -",    // a pawn pinned on a diagonal
-        "4k3/8/8/8/8/8/8/r2NK3 w - -",     // a knight pinned on the king's rank
-        "4k3/4r3/8/8/8/8/4B3/4K3 w - -",   // a bishop pinned on the king's file
+        FOOLS_MATE,                       // checkmated: no move is legal
+        "4k3/8/8/b7/8/8/3P4/4K3 w - -",   // a pawn pinned on a diagonal
+        "4k3/8/8/8/8/8/8/r2NK3 w - -",    // a knight pinned on the king's rank
+        "4k3/4r3/8/8/8/8/4B3/4K3 w - -",  // a bishop pinned on the king's file
     };
     int moves = 0, skipped = 0, surely_legal = 0;
     auto check = [&](const Position& root, const std::vector<Move>& path) {
         Position pos = root;
         const Bitboard checking = checkers(pos);
-        ASSERT_EQ(checking != 0, in_check(pos)) << board_test::path_text(path);
+        ASSERT_EQ(checking != 0, in_check(pos)) << path_text(path);
         const Bitboard evasions = evasion_squares(pos, checking);
-        for (Move m : board_test::pseudo_legal_moves(pos)) {
+        for (Move m : pseudo_legal_moves(pos)) {
             const int from = move_from(m), to = move_to(m);
             const bool king_step = from == pos.king_square[pos.side] && move_kind(m) == NORMAL;
             const bool early = king_step ? !king_step_is_attacked(pos, from, to)
@@ -128,30 +126,29 @@ TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
             make_move(pos, m, undo);
             const bool legal = !mover_left_in_check(pos);
             if (legal) {
-                ASSERT_EQ(in_check_after(pos, m), in_check(pos))
-                    << board_test::path_text(path) << " " << board_test::moves_text({m});
+                ASSERT_EQ(in_check_after(pos, m), in_check(pos)) << path_text(path) << " " << move_code_text(m);
             }
             unmake_move(pos, m, undo);
             moves++;
             skipped += !early;
             if (king_step) {
-                ASSERT_EQ(early, legal) << board_test::path_text(path) << " " << board_test::moves_text({m});
+                ASSERT_EQ(early, legal) << path_text(path) << " " << move_code_text(m);
             } else if (legal) {
-                ASSERT_TRUE(early) << board_test::path_text(path) << " " << board_test::moves_text({m});
+                ASSERT_TRUE(early) << path_text(path) << " " << move_code_text(m);
             }
             if (cannot_expose_king(pos, m, checking)) {
-                ASSERT_TRUE(legal) << board_test::path_text(path) << " " << board_test::moves_text({m});
+                ASSERT_TRUE(legal) << path_text(path) << " " << move_code_text(m);
                 surely_legal++;
             }
         }
     };
-    for (const board_test::NamedFen& f : board_test::PERFT_POSITIONS) {
+    for (const NamedFen& f : PERFT_POSITIONS) {
         Position pos = position_of(f.fen);
-        board_test::walk_legal_tree(pos, 3, check);
+        walk_legal_tree(pos, 3, check);
     }
     for (const char* fen : extra) {
         Position pos = position_of(fen);
-        board_test::walk_legal_tree(pos, 3, check);
+        walk_legal_tree(pos, 3, check);
     }
     EXPECT_GT(skipped, 10000) << skipped << " of " << moves;
     EXPECT_GT(surely_legal, 100000) << surely_legal << " of " << moves;

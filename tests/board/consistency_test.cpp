@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "board_helpers.h"
+#include "fixtures.h"
 
 namespace {
 
@@ -22,16 +22,17 @@ TEST(BoardConsistencyTest, NoticesAFaultInAnyOneField) {
         {"a piece on the board but in no bitboard", [=](Position& p) { p.board[e4] = make_piece(PAWN, WHITE); }},
         {"a piece of the wrong colour on the board", [=](Position& p) { p.board[e2] = make_piece(PAWN, BLACK); }},
         {"an empty board square under a bitboard bit", [=](Position& p) { p.board[e2] = EMPTY; }},
-        {"king_square off the king", [](Position& p) { p.king_square[BLACK] = 59; }},
-        {"material off by a pawn", [](Position& p) { p.material[WHITE] -= 100; }},
+        {"king_square off the king", [](Position& p) { p.king_square[BLACK] = D8; }},
+        {"material off by a pawn", [](Position& p) { p.material[WHITE] -= piece_value[PAWN]; }},
         {"pst_sum off by one", [](Position& p) { p.pst_sum[BLACK] += 1; }},
         {"a stale key", [](Position& p) { p.key ^= 1; }},
         {"the side flipped without the key", [](Position& p) { p.side ^= 1; }},
-        {"castling rights changed without the key", [](Position& p) { p.castle_rights = 7; }},
-        {"an en-passant square without its key", [](Position& p) { p.ep_square = 20; }},
+        {"castling rights changed without the key",
+         [](Position& p) { p.castle_rights = ALL_CASTLE_RIGHTS & ~BLACK_QUEEN_SIDE; }},
+        {"an en-passant square without its key", [](Position& p) { p.ep_square = E3; }},
         {"no such side", [](Position& p) { p.side = 2; }},
-        {"no such rights", [](Position& p) { p.castle_rights = 16; }},
-        {"no such square", [](Position& p) { p.ep_square = 65; }},
+        {"no such rights", [](Position& p) { p.castle_rights = ALL_CASTLE_RIGHTS + 1; }},
+        {"no such square", [](Position& p) { p.ep_square = NO_SQUARE + 1; }},
         {"a negative history count", [](Position& p) { p.key_count = -1; }},
     };
     const Position start = position_of(START_FEN);

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "board_helpers.h"
+#include "board/make_move.h"
+#include "move_lists.h"
 
 namespace {
 
@@ -25,20 +26,20 @@ constexpr const char* INITIAL_PIECES =
 TEST(FenTest, InitialPositionFields) {
     const Position pos = position_of(START_FEN);
     EXPECT_EQ(pos.side, WHITE);
-    EXPECT_EQ(pos.castle_rights, 15);
+    EXPECT_EQ(pos.castle_rights, ALL_CASTLE_RIGHTS);
     EXPECT_EQ(pos.ep_square, NO_SQUARE);
     EXPECT_EQ(pos.material[WHITE], 4100);
     EXPECT_EQ(pos.material[BLACK], 4100);
     EXPECT_EQ(pos.pst_sum[WHITE], 143);
     EXPECT_EQ(pos.pst_sum[BLACK], 143);
-    EXPECT_EQ(pos.king_square[WHITE], 4);
-    EXPECT_EQ(pos.king_square[BLACK], 60);
-    EXPECT_EQ(pos.board[0], 6) << "white rook on a1";
-    EXPECT_EQ(pos.board[63], 7) << "black rook on h8";
-    EXPECT_EQ(pos.board[square_of("e4")], EMPTY);
+    EXPECT_EQ(pos.king_square[WHITE], E1);
+    EXPECT_EQ(pos.king_square[BLACK], E8);
+    EXPECT_EQ(pos.board[A1], make_piece(ROOK, WHITE));
+    EXPECT_EQ(pos.board[H8], make_piece(ROOK, BLACK));
+    EXPECT_EQ(pos.board[E4], EMPTY);
     EXPECT_EQ(pos.reversible_count, 0);
     EXPECT_EQ(pos.key_count, 0);
-    EXPECT_EQ(pos.key, piece_keys(INITIAL_PIECES) ^ zobrist_castle[15]);
+    EXPECT_EQ(pos.key, piece_keys(INITIAL_PIECES) ^ zobrist_castle[ALL_CASTLE_RIGHTS]);
     EXPECT_TRUE(position_is_consistent(pos));
 }
 
@@ -46,13 +47,14 @@ TEST(FenTest, EnPassantSquareAfterE4DependsOnACapturingPawn) {
     const Position without = position_of("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
     EXPECT_EQ(without.side, BLACK);
     EXPECT_EQ(without.ep_square, NO_SQUARE) << "no black pawn on d4 or f4 can take on e3";
-    const uint64_t plain = (piece_keys(INITIAL_PIECES) ^ piece_keys("Pe2") ^ piece_keys("Pe4")) ^ zobrist_castle[15];
+    const uint64_t plain =
+        (piece_keys(INITIAL_PIECES) ^ piece_keys("Pe2") ^ piece_keys("Pe4")) ^ zobrist_castle[ALL_CASTLE_RIGHTS];
     EXPECT_EQ(without.key, ~plain) << "black to move complements the key";
 
     const Position with = position_of("rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
-    EXPECT_EQ(with.ep_square, 20) << "the black pawn on d4 keeps e3";
+    EXPECT_EQ(with.ep_square, E3) << "the black pawn on d4 keeps e3";
     const Position with_no_ep = position_of("rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
-    EXPECT_EQ(with.key ^ with_no_ep.key, zobrist_ep[4]) << "the e-file key is mixed in";
+    EXPECT_EQ(with.key ^ with_no_ep.key, zobrist_ep[square_file(E3)]) << "the e-file key is mixed in";
 }
 
 TEST(FenTest, CastlingTextGivesRightBits) {
@@ -60,7 +62,15 @@ TEST(FenTest, CastlingTextGivesRightBits) {
         const char* text;
         int expected;
     };
-    const Row rows[] = {{"KQkq", 15}, {"Kq", 9}, {"-", 0}, {"K", 1}, {"Qk", 6}, {"kq", 12}, {"Q", 2}};
+    const Row rows[] = {
+        {"KQkq", ALL_CASTLE_RIGHTS},
+        {"Kq", WHITE_KING_SIDE | BLACK_QUEEN_SIDE},
+        {"-", 0},
+        {"K", WHITE_KING_SIDE},
+        {"Qk", WHITE_QUEEN_SIDE | BLACK_KING_SIDE},
+        {"kq", BLACK_KING_SIDE | BLACK_QUEEN_SIDE},
+        {"Q", WHITE_QUEEN_SIDE},
+    };
     for (const Row& row : rows) {
         const std::string fen = std::string("r3k2r/8/8/8/8/8/8/R3K2R w ") + row.text + " - 0 1";
         const Position pos = position_of(fen.c_str());
@@ -116,7 +126,9 @@ TEST(FenTest, HostileTextIsRefusedAndLeavesThePositionUntouched) {
     std::memset(&pos, 0, sizeof pos);
     ASSERT_TRUE(set_position(pos, KIWIPETE));
     UndoInfo undo;
-    make_move(pos, board_test::find_move(pos, "e1g1"), undo);  // a history entry, so the copy is not all fresh
+    const Move castle = find_move(pos, "e1g1");
+    ASSERT_NE(castle, 0);
+    make_move(pos, castle, undo);  // a history entry, so the copy is not all fresh
     Position before;
     std::memcpy(&before, &pos, sizeof pos);
     for (const Row& row : rows) {
@@ -134,15 +146,16 @@ TEST(FenTest, CastlingRightsWithoutKingAndRookAtHomeAreDropped) {
         int expected;
     };
     const Row rows[] = {
-        {"all at home", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", 15},
-        {"white king on f1", "r3k2r/8/8/8/8/8/8/R4K1R w KQkq -", 12},
-        {"no rook on h1", "r3k2r/8/8/8/8/8/8/R3K3 w KQkq -", 14},
-        {"no rook on a1", "r3k2r/8/8/8/8/8/8/4K2R w KQkq -", 13},
-        {"black king on d8", "r2k3r/8/8/8/8/8/8/R3K2R b KQkq -", 3},
-        {"no rook on a8", "4k2r/8/8/8/8/8/8/R3K2R b KQkq -", 7},
-        {"black rook on h1 is not white's rook", "r3k2r/8/8/8/8/8/8/R3K2r w KQkq -", 14},
-        {"knight on h8 is not a rook", "r3k2n/8/8/8/8/8/8/R3K2R w KQkq -", 11},
-        {"white rook on a8 is not black's rook", "R3k2r/8/8/8/8/8/8/4K2R w KQkq -", 5},
+        {"all at home", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", ALL_CASTLE_RIGHTS},
+        {"white king on f1", "r3k2r/8/8/8/8/8/8/R4K1R w KQkq -", BLACK_KING_SIDE | BLACK_QUEEN_SIDE},
+        {"no rook on h1", "r3k2r/8/8/8/8/8/8/R3K3 w KQkq -", ALL_CASTLE_RIGHTS & ~WHITE_KING_SIDE},
+        {"no rook on a1", "r3k2r/8/8/8/8/8/8/4K2R w KQkq -", ALL_CASTLE_RIGHTS & ~WHITE_QUEEN_SIDE},
+        {"black king on d8", "r2k3r/8/8/8/8/8/8/R3K2R b KQkq -", WHITE_KING_SIDE | WHITE_QUEEN_SIDE},
+        {"no rook on a8", "4k2r/8/8/8/8/8/8/R3K2R b KQkq -", ALL_CASTLE_RIGHTS & ~BLACK_QUEEN_SIDE},
+        {"black rook on h1 is not white's rook", "r3k2r/8/8/8/8/8/8/R3K2r w KQkq -",
+         ALL_CASTLE_RIGHTS & ~WHITE_KING_SIDE},
+        {"knight on h8 is not a rook", "r3k2n/8/8/8/8/8/8/R3K2R w KQkq -", ALL_CASTLE_RIGHTS & ~BLACK_KING_SIDE},
+        {"white rook on a8 is not black's rook", "R3k2r/8/8/8/8/8/8/4K2R w KQkq -", WHITE_KING_SIDE | BLACK_KING_SIDE},
     };
     for (const Row& row : rows) {
         const Position pos = position_of(row.fen);
@@ -190,7 +203,7 @@ TEST(FenTest, EnPassantSquareIsKeptOnlyWhenConsistent) {
         if (pos.ep_square == NO_SQUARE)
             EXPECT_EQ(pos.key, plain.key) << row.name << ": a dropped square leaves no trace in the key";
         else
-            EXPECT_EQ(pos.key ^ plain.key, zobrist_ep[pos.ep_square & 7]) << row.name;
+            EXPECT_EQ(pos.key ^ plain.key, zobrist_ep[square_file(pos.ep_square)]) << row.name;
         EXPECT_TRUE(position_is_consistent(pos)) << row.name;
     }
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "board/make_move.h"
-#include "board_helpers.h"
+#include "fixtures.h"
 #include "movegen/exchange.h"
 #include "movegen/legality.h"
 

@@ -7,53 +7,57 @@
 #include <string>
 #include <vector>
 
-#include "board_helpers.h"
+#include "board/make_move.h"
+#include "move_lists.h"
 
 namespace {
 
-using board_test::find_move;
-using board_test::path_text;
-using board_test::pseudo_legal_moves;
+constexpr const char* CORNERS = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -";
+constexpr const char* CORNERS_BLACK = "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -";
 
-Move must_find(const Position& pos, const char* text) {
-    const Move m = find_move(pos, text);
-    EXPECT_NE(m, 0) << text << " is not generated";
-    return m;
+// The position of fen as a move from `before` reaches it, with what set_position
+// cannot know: before's key as the one history entry, and the plies since the
+// last capture or pawn move.
+Position position_reached(const char* fen, const Position& before, int reversible_count) {
+    Position pos = position_of(fen);
+    pos.reversible_count = reversible_count;
+    pos.key_history[pos.key_count++] = before.key;
+    return pos;
 }
 
 TEST(MakeMoveTest, E2E4GivesTheSamePositionAsItsFen) {
     Position pos = position_of(START_FEN);
-    const uint64_t start_key = pos.key;
+    const Position start = pos;
+    const Move m = find_move(pos, "e2e4");
+    ASSERT_NE(m, 0);
     UndoInfo undo;
-    make_move(pos, must_find(pos, "e2e4"), undo);
+    make_move(pos, m, undo);
     EXPECT_EQ(pos.ep_square, NO_SQUARE) << "no black pawn on d4 or f4";
     EXPECT_EQ(pos.key_count, 1);
-    EXPECT_EQ(pos.key_history[0], start_key);
-
-    Position from_fen = position_of("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
-    from_fen.key_count = 1;
-    from_fen.key_history[0] = start_key;
-    EXPECT_EQ(position_difference(pos, from_fen), "");
+    EXPECT_EQ(pos.key_history[0], start.key);
+    EXPECT_EQ(position_difference(pos, position_reached(AFTER_E4, start, 0)), "");
 }
 
 TEST(MakeMoveTest, DoubleStepBesideAnEnemyPawnSetsTheEnPassantSquare) {
     Position pos = position_of("rnbqkbnr/ppp1pppp/8/8/3p4/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    const Move m = find_move(pos, "e2e4");
+    ASSERT_NE(m, 0);
     UndoInfo undo;
-    make_move(pos, must_find(pos, "e2e4"), undo);
-    EXPECT_EQ(pos.ep_square, 20) << "e3";
+    make_move(pos, m, undo);
+    EXPECT_EQ(pos.ep_square, E3);
     EXPECT_TRUE(position_is_consistent(pos));
     const Position from_fen = position_of("rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
     EXPECT_EQ(pos.key, from_fen.key) << "the e-file key is mixed in";
 
     // Whatever black plays next, the en-passant key goes.
-    for (Move m : pseudo_legal_moves(pos)) {
+    for (Move reply : pseudo_legal_moves(pos)) {
         Position next = pos;
         UndoInfo next_undo;
-        make_move(next, m, next_undo);
-        if (move_kind(m) != DOUBLE_STEP) {
-            EXPECT_EQ(next.ep_square, NO_SQUARE) << board_test::move_text(m);
+        make_move(next, reply, next_undo);
+        if (move_kind(reply) != DOUBLE_STEP) {
+            EXPECT_EQ(next.ep_square, NO_SQUARE) << move_code_text(reply);
         }
-        EXPECT_TRUE(position_is_consistent(next)) << board_test::move_text(m);
+        EXPECT_TRUE(position_is_consistent(next)) << move_code_text(reply);
     }
 }
 
@@ -61,14 +65,14 @@ TEST(MakeMoveTest, EnPassantCaptureRemovesThePawnBehindTheTarget) {
     Position pos = position_of("4k3/8/8/3pP3/8/8/8/4K3 w - d6 5 1");
     pos.reversible_count = 5;
     const Position before = pos;
-    const Move m = must_find(pos, "e5d6");
+    const Move m = find_move(pos, "e5d6");
     ASSERT_EQ(move_kind(m), EN_PASSANT);
     UndoInfo undo;
     make_move(pos, m, undo);
     EXPECT_EQ(undo.captured, NO_TYPE) << "the target square was empty";
     EXPECT_EQ(pos.board[square_of("d5")], EMPTY) << "the captured pawn stood on d5";
     EXPECT_EQ(pos.board[square_of("d6")], make_piece(PAWN, WHITE));
-    EXPECT_EQ(pos.material[BLACK], before.material[BLACK] - 100);
+    EXPECT_EQ(pos.material[BLACK], before.material[BLACK] - piece_value[PAWN]);
     EXPECT_EQ(pos.reversible_count, 0);
     EXPECT_TRUE(position_is_consistent(pos));
     unmake_move(pos, m, undo);
@@ -85,16 +89,16 @@ TEST(MakeMoveTest, CastlingMovesTheRookBothWaysForBothColours) {
         int rights_after;
     };
     const Row rows[] = {
-        {"white king side", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", "h1", "f1", 12},
-        {"white queen side", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1c1", "a1", "d1", 12},
-        {"black king side", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8g8", "h8", "f8", 3},
-        {"black queen side", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", "a8", "d8", 3},
+        {"white king side", CORNERS, "e1g1", "h1", "f1", BLACK_KING_SIDE | BLACK_QUEEN_SIDE},
+        {"white queen side", CORNERS, "e1c1", "a1", "d1", BLACK_KING_SIDE | BLACK_QUEEN_SIDE},
+        {"black king side", CORNERS_BLACK, "e8g8", "h8", "f8", WHITE_KING_SIDE | WHITE_QUEEN_SIDE},
+        {"black queen side", CORNERS_BLACK, "e8c8", "a8", "d8", WHITE_KING_SIDE | WHITE_QUEEN_SIDE},
     };
     for (const Row& row : rows) {
         Position pos = position_of(row.fen);
         const Position before = pos;
         const int side = pos.side;
-        const Move m = must_find(pos, row.move);
+        const Move m = find_move(pos, row.move);
         ASSERT_EQ(move_kind(m), CASTLE) << row.name;
         UndoInfo undo;
         make_move(pos, m, undo);
@@ -110,40 +114,40 @@ TEST(MakeMoveTest, CastlingMovesTheRookBothWaysForBothColours) {
 }
 
 // Leaving or landing on a king or rook home square clears its rights, and the key
-// changes by the two castling keys on top of the piece keys.
-TEST(MakeMoveTest, HomeSquaresClearRightsAndSwapTheCastlingKeys) {
+// follows: the position after the move, key included, is the one its FEN gives.
+TEST(MakeMoveTest, HomeSquaresClearRightsAndTheKeyFollows) {
     struct Row {
         const char* name;
         const char* fen;
         const char* move;
-        int rights_after;
+        const char* fen_after;
+        int reversible_count;
     };
     const Row rows[] = {
-        {"rook leaves h1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "h1h5", 14},
-        {"rook leaves a8", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "a8a5", 7},
-        {"king leaves e1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1e2", 12},
-        {"rook takes rook on a1", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "a8a1", 5},
-        {"bishop takes the rook on h8", "r3k2r/8/8/8/8/8/1B6/R3K2R w KQkq -", "b2h8", 11},
-        {"knight takes the rook on a1", "r3k2r/8/8/8/8/1n6/8/R3K2R b KQkq -", "b3a1", 13},
-        {"pawn takes the rook on h1 promoting", "r3k2r/8/8/8/8/8/6p1/R3K2R b KQkq -", "g2h1q", 14},
-        {"a move away from home keeps the rights", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "a1a2", 13},
-        {"a move elsewhere keeps every right", "r3k2r/8/8/8/8/8/1B6/R3K2R w KQkq -", "b2c3", 15},
+        {"rook leaves h1", CORNERS, "h1h5", "r3k2r/8/8/7R/8/8/8/R3K3 b Qkq -", 1},
+        {"rook leaves a1", CORNERS, "a1a2", "r3k2r/8/8/8/8/8/R7/4K2R b Kkq -", 1},
+        {"rook leaves a8", CORNERS_BLACK, "a8a5", "4k2r/8/8/r7/8/8/8/R3K2R w KQk -", 1},
+        {"king leaves e1", CORNERS, "e1e2", "r3k2r/8/8/8/8/8/4K3/R6R b kq -", 1},
+        {"rook takes rook on a1", CORNERS_BLACK, "a8a1", "4k2r/8/8/8/8/8/8/r3K2R w Kk -", 0},
+        {"bishop takes the rook on h8", "r3k2r/8/8/8/8/8/1B6/R3K2R w KQkq -", "b2h8", "r3k2B/8/8/8/8/8/8/R3K2R b KQq -",
+         0},
+        {"knight takes the rook on a1", "r3k2r/8/8/8/8/1n6/8/R3K2R b KQkq -", "b3a1", "r3k2r/8/8/8/8/8/8/n3K2R w Kkq -",
+         0},
+        {"pawn takes the rook on h1 promoting", "r3k2r/8/8/8/8/8/6p1/R3K2R b KQkq -", "g2h1q",
+         "r3k2r/8/8/8/8/8/8/R3K2q w Qkq -", 0},
+        {"a move elsewhere keeps every right", "r3k2r/8/8/8/8/8/1B6/R3K2R w KQkq -", "b2c3",
+         "r3k2r/8/8/8/8/2B5/8/R3K2R b KQkq -", 1},
     };
     for (const Row& row : rows) {
         Position pos = position_of(row.fen);
         const Position before = pos;
-        const Move m = must_find(pos, row.move);
-        const int from = move_from(m), to = move_to(m);
-        const int mover = pos.board[from], victim = pos.board[to];
-        const int lands_as = is_promotion(m) ? make_piece(move_kind(m) - 3, pos.side) : mover;
+        const Move m = find_move(pos, row.move);
+        ASSERT_NE(m, 0) << row.name;
         UndoInfo undo;
         make_move(pos, m, undo);
-        EXPECT_EQ(pos.castle_rights, row.rights_after) << row.name;
-        uint64_t expected = ~(before.key ^ pos.key);  // one of the two keys is complemented
-        expected ^= zobrist_piece[mover][from] ^ zobrist_piece[lands_as][to];
-        if (victim != EMPTY) expected ^= zobrist_piece[victim][to];
-        EXPECT_EQ(expected, zobrist_castle[before.castle_rights] ^ zobrist_castle[row.rights_after]) << row.name;
-        EXPECT_TRUE(position_is_consistent(pos)) << row.name;
+        EXPECT_EQ(position_difference(pos, position_reached(row.fen_after, before, row.reversible_count)), "")
+            << row.name;
+        EXPECT_EQ(pos.key, compute_hash_key(pos)) << row.name;
         unmake_move(pos, m, undo);
         EXPECT_EQ(position_difference(pos, before), "") << row.name;
     }
@@ -172,14 +176,16 @@ TEST(MakeMoveTest, PromotionsOfEveryKindWithAndWithoutCapture) {
         Position pos = position_of(row.fen);
         const Position before = pos;
         const int side = pos.side;
-        const Move m = must_find(pos, row.move);
+        const Move m = find_move(pos, row.move);
+        ASSERT_NE(m, 0) << row.name;
         const int to = move_to(m), victim = piece_type_of(pos.board[to]);
         UndoInfo undo;
         make_move(pos, m, undo);
         EXPECT_EQ(undo.captured, victim) << row.name;
         EXPECT_EQ(pos.board[to], make_piece(row.new_type, side)) << row.name;
         EXPECT_EQ(pos.board[move_from(m)], EMPTY) << row.name;
-        EXPECT_EQ(pos.material[side], before.material[side] + piece_value[row.new_type] - 100) << row.name;
+        EXPECT_EQ(pos.material[side], before.material[side] + piece_value[row.new_type] - piece_value[PAWN])
+            << row.name;
         EXPECT_EQ(pos.material[side ^ 1], before.material[side ^ 1] - piece_value[victim]) << row.name;
         EXPECT_EQ(pos.reversible_count, 0) << row.name;
         EXPECT_TRUE(position_is_consistent(pos)) << row.name;
@@ -192,8 +198,10 @@ TEST(MakeMoveTest, PromotionsOfEveryKindWithAndWithoutCapture) {
 TEST(MakeMoveTest, KingMoveUpdatesKingSquareAndPieceSquareSum) {
     Position pos = position_of("4k3/8/8/8/8/8/8/4K3 w - -");
     const int before = pos.pst_sum[WHITE];
+    const Move m = find_move(pos, "e1d2");
+    ASSERT_NE(m, 0);
     UndoInfo undo;
-    make_move(pos, must_find(pos, "e1d2"), undo);
+    make_move(pos, m, undo);
     EXPECT_EQ(pos.king_square[WHITE], square_of("d2"));
     EXPECT_EQ(pos.pst_sum[WHITE], before + pst[KING][square_of("d2")] - pst[KING][square_of("e1")]);
 }
@@ -211,8 +219,10 @@ TEST(MakeMoveTest, ReversibleCountCountsPliesSinceTheLastPawnMoveOrCapture) {
         if (std::strcmp(step.move, "--") == 0) {
             make_null_move(pos);
         } else {
+            const Move m = find_move(pos, step.move);
+            ASSERT_NE(m, 0) << step.move;
             UndoInfo undo;
-            make_move(pos, must_find(pos, step.move), undo);
+            make_move(pos, m, undo);
         }
         EXPECT_EQ(pos.reversible_count, step.expected) << "after " << step.move;
     }
@@ -227,7 +237,7 @@ TEST(MakeMoveTest, NullMovePassesTheTurnAndComesBackExactly) {
     make_null_move(pos);
     EXPECT_EQ(pos.side, WHITE);
     EXPECT_EQ(pos.ep_square, NO_SQUARE) << "the pass removes the en-passant square";
-    EXPECT_EQ(pos.castle_rights, 15);
+    EXPECT_EQ(pos.castle_rights, ALL_CASTLE_RIGHTS);
     EXPECT_EQ(pos.reversible_count, 8);
     EXPECT_EQ(pos.key_count, 1);
     EXPECT_EQ(pos.key_history[0], saved_key);
@@ -264,7 +274,7 @@ TEST(MakeMoveTest, LongSequencesRoundTrip) {
         while (words >> word) {
             before.push_back(pos);
             const bool null_move = word == "--";
-            const Move m = null_move ? 0 : find_move(pos, word.c_str());
+            const Move m = null_move ? 0 : find_move(pos, word);
             ASSERT_TRUE(null_move || m != 0) << row.name << ": " << word << " is not generated";
             UndoInfo undo{};
             if (null_move) {
@@ -324,10 +334,10 @@ std::string lighter_make_difference(const Position& node, Move m, const Position
 // exactly, by the full make and by the lighter ones (without the key only where
 // the reversible count restarts).
 TEST(MakeMoveTest, EveryPseudoLegalMoveRoundTripsProperty) {
-    for (const board_test::NamedFen& root : board_test::PERFT_POSITIONS) {
+    for (const NamedFen& root : PERFT_POSITIONS) {
         Position pos = position_of(root.fen);
         int failures = 0;
-        board_test::walk_legal_tree(pos, 2, [&](const Position& node, const std::vector<Move>& path) {
+        walk_legal_tree(pos, 2, [&](const Position& node, const std::vector<Move>& path) {
             if (failures > 3) return;
             Position work = node;
             for (Move m : pseudo_legal_moves(node)) {
@@ -346,7 +356,7 @@ TEST(MakeMoveTest, EveryPseudoLegalMoveRoundTripsProperty) {
                     difference = lighter_make_difference<WITHOUT_KEY>(node, m, made);
                 if (!consistent || !bookkept || !difference.empty()) {
                     failures++;
-                    ADD_FAILURE() << root.name << " after " << path_text(path) << ", move " << board_test::move_text(m)
+                    ADD_FAILURE() << root.name << " after " << path_text(path) << ", move " << move_code_text(m)
                                   << (consistent ? "" : ": inconsistent after make")
                                   << (bookkept ? "" : ": key history not pushed") << (difference.empty() ? "" : ": ")
                                   << difference;
@@ -363,10 +373,10 @@ TEST(MakeMoveTest, EveryPseudoLegalMoveRoundTripsProperty) {
 // term shows up.
 TEST(MakeMoveTest, LikelyChildKeyIsMakeMovesKeyForEveryPlainMove) {
     bool kinds_seen[8] = {};
-    for (const board_test::NamedFen& root : board_test::PERFT_POSITIONS) {
+    for (const NamedFen& root : PERFT_POSITIONS) {
         Position pos = position_of(root.fen);
         int failures = 0;
-        board_test::walk_legal_tree(pos, 2, [&](const Position& node, const std::vector<Move>& path) {
+        walk_legal_tree(pos, 2, [&](const Position& node, const std::vector<Move>& path) {
             Position work = node;
             for (Move m : pseudo_legal_moves(node)) {
                 const uint64_t predicted = likely_child_key(node, m);
@@ -376,7 +386,7 @@ TEST(MakeMoveTest, LikelyChildKeyIsMakeMovesKeyForEveryPlainMove) {
                     move_kind(m) == NORMAL || (move_kind(m) == DOUBLE_STEP && work.ep_square == NO_SQUARE);
                 kinds_seen[move_kind(m)] = true;
                 if (plain && predicted != work.key && failures++ < 3)
-                    ADD_FAILURE() << root.name << " after " << path_text(path) << ", move " << board_test::move_text(m)
+                    ADD_FAILURE() << root.name << " after " << path_text(path) << ", move " << move_code_text(m)
                                   << ": predicted " << predicted << ", made " << work.key;
                 unmake_move(work, m, undo);
             }

@@ -8,12 +8,9 @@
 #include <iterator>
 #include <string>
 
-#include "board_helpers.h"
+#include "square_sets.h"
 
 namespace {
-
-using board_test::squares_bb;
-using board_test::squares_text;
 
 struct SetRow {
     const char* name;
@@ -217,7 +214,7 @@ TEST(TablesTest, CastleMaskClearsOnlyTheRightsOfHomeSquares) {
     };
     for (const Row& row : rows) EXPECT_EQ(castle_mask[square_of(row.square)], row.expected) << row.name;
     int home_squares = 0;
-    for (int s = 0; s < 64; s++) home_squares += castle_mask[s] != 15;
+    for (int s = 0; s < 64; s++) home_squares += castle_mask[s] != ALL_CASTLE_RIGHTS;
     EXPECT_EQ(home_squares, 6) << "only the six king and rook home squares clear rights";
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "board_helpers.h"
+#include "fixtures.h"
 
 namespace {
 

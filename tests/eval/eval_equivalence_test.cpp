@@ -4,8 +4,8 @@
 // bit counts of the attack sets.
 #include <gtest/gtest.h>
 
-#include "../board/board_helpers.h"
 #include "eval/eval.h"
+#include "move_lists.h"
 
 namespace {
 
@@ -44,18 +44,17 @@ TEST(EvalEquivalence, PawnTermsAndMobilityAgreeWithThePlainComputations) {
     auto check = [&positions](const Position& pos, const std::vector<Move>& path) {
         positions++;
         for (int c = WHITE; c <= BLACK; c++) {
-            ASSERT_EQ(pawn_score(pos, c), pawn_score_by_loop(pos, c)) << board_test::path_text(path) << " colour " << c;
-            ASSERT_EQ(mobility(pos, c), mobility_by_bit_count(pos, c))
-                << board_test::path_text(path) << " colour " << c;
+            ASSERT_EQ(pawn_score(pos, c), pawn_score_by_loop(pos, c)) << path_text(path) << " colour " << c;
+            ASSERT_EQ(mobility(pos, c), mobility_by_bit_count(pos, c)) << path_text(path) << " colour " << c;
         }
     };
-    for (const board_test::NamedFen& f : board_test::PERFT_POSITIONS) {
+    for (const NamedFen& f : PERFT_POSITIONS) {
         Position pos = position_of(f.fen);
-        board_test::walk_legal_tree(pos, 3, check);
+        walk_legal_tree(pos, 3, check);
     }
     for (const char* fen : extra) {
         Position pos = position_of(fen);
-        board_test::walk_legal_tree(pos, 3, check);
+        walk_legal_tree(pos, 3, check);
     }
     EXPECT_GT(positions, 100000) << positions;
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../search/test_setup.h"
+#include "fixtures.h"
 
 namespace {
 
@@ -116,9 +116,9 @@ TEST(Eval, ScoreIsClampedBeforeTheSignOfTheSideToMove) {
         int colour_with_excess;
         int expected;
     } rows[] = {
-        {"white excess, white to move", "4k3/8/8/8/8/8/8/4K3 w - -", WHITE, 29999},
-        {"white excess, black to move", "4k3/8/8/8/8/8/8/4K3 b - -", WHITE, -29999},
-        {"black excess, white to move", "4k3/8/8/8/8/8/8/4K3 w - -", BLACK, -29999},
+        {"white excess, white to move", "4k3/8/8/8/8/8/8/4K3 w - -", WHITE, MATE_BOUND},
+        {"white excess, black to move", "4k3/8/8/8/8/8/8/4K3 b - -", WHITE, -MATE_BOUND},
+        {"black excess, white to move", "4k3/8/8/8/8/8/8/4K3 w - -", BLACK, -MATE_BOUND},
     };
     for (const Row& r : rows) {
         Position pos = position_of(r.fen);

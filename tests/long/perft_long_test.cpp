@@ -9,8 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "board/position.h"
-#include "board/tables.h"
+#include "fixtures.h"
 #include "movegen/perft.h"
 #include "perft/bulk_perft.h"
 
@@ -23,19 +22,19 @@ struct DeepCount {
     uint64_t count;
 };
 
-constexpr const char* KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
-constexpr const char* ROOK_ENDGAME = "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1";
-constexpr const char* PROMOTIONS = "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1";
-constexpr const char* KNIGHT_ON_F2 = "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8";
-constexpr const char* SYMMETRIC = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10";
-
 const DeepCount DEEP_COUNTS[] = {
-    {"Initial5", START_FEN, 5, 4865609},        {"Initial6", START_FEN, 6, 119060324},
-    {"Kiwipete4", KIWIPETE, 4, 4085603},        {"Kiwipete5", KIWIPETE, 5, 193690690},
-    {"RookEndgame5", ROOK_ENDGAME, 5, 674624},  {"RookEndgame6", ROOK_ENDGAME, 6, 11030083},
-    {"Promotions4", PROMOTIONS, 4, 422333},     {"Promotions5", PROMOTIONS, 5, 15833292},
-    {"KnightOnF2_4", KNIGHT_ON_F2, 4, 2103487}, {"KnightOnF2_5", KNIGHT_ON_F2, 5, 89941194},
-    {"Symmetric4", SYMMETRIC, 4, 3894594},      {"Symmetric5", SYMMETRIC, 5, 164075551},
+    {"Initial5", START_FEN, 5, 4865609},
+    {"Initial6", START_FEN, 6, 119060324},
+    {"Kiwipete4", KIWIPETE, 4, 4085603},
+    {"Kiwipete5", KIWIPETE, 5, 193690690},
+    {"RookEndgame5", ROOK_ENDGAME, 5, 674624},
+    {"RookEndgame6", ROOK_ENDGAME, 6, 11030083},
+    {"Promotions4", PROMOTIONS, 4, 422333},
+    {"Promotions5", PROMOTIONS, 5, 15833292},
+    {"KnightOnF2_4", KNIGHT_ON_F2, 4, 2103487},
+    {"KnightOnF2_5", KNIGHT_ON_F2, 5, 89941194},
+    {"Symmetric4", SYMMETRIC_MIDDLEGAME, 4, 3894594},
+    {"Symmetric5", SYMMETRIC_MIDDLEGAME, 5, 164075551},
 };
 
 // Only the bulk count reaches these in seconds.

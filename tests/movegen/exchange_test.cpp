@@ -1,13 +1,11 @@
 // The static exchange evaluation and the capture test built on it.
 #include <gtest/gtest.h>
 
-#include "../board/board_helpers.h"
+#include "move_lists.h"
 #include "movegen/exchange.h"
 #include "movegen/movegen.h"
 
 namespace {
-
-using board_test::find_move;
 
 TEST(ExchangeTest, GainListsAndCaptureVerdicts) {
     struct Row {
@@ -71,17 +69,16 @@ TEST(ExchangeTest, ShortcutsAgreeWithTheFullExchangeOnEveryCapture) {
             const bool good = piece_value[victim] >= piece_value[mover] || move_kind(*m) == EN_PASSANT ||
                               static_exchange(pos, from, to) >= 0;
             captures++;
-            ASSERT_EQ(is_good_capture(pos, *m), good)
-                << board_test::path_text(path) << " " << board_test::move_text(*m);
+            ASSERT_EQ(is_good_capture(pos, *m), good) << path_text(path) << " " << move_code_text(*m);
         }
     };
-    for (const board_test::NamedFen& f : board_test::PERFT_POSITIONS) {
+    for (const NamedFen& f : PERFT_POSITIONS) {
         Position pos = position_of(f.fen);
-        board_test::walk_legal_tree(pos, 3, check);
+        walk_legal_tree(pos, 3, check);
     }
     for (const char* fen : extra) {
         Position pos = position_of(fen);
-        board_test::walk_legal_tree(pos, 2, check);
+        walk_legal_tree(pos, 2, check);
     }
     EXPECT_GT(captures, 100000) << captures;
 }

@@ -6,13 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../board/board_helpers.h"
+#include "move_lists.h"
 
 namespace {
-
-using board_test::captures_of;
-using board_test::moves_text;
-using board_test::quiet_moves_of;
 
 struct ListRow {
     const char* name;
@@ -103,15 +99,14 @@ TEST(MovegenTest, CastlingNeedsRightEmptySquaresAndSafeTransit) {
 // Every pseudo-legal move is written by exactly one generator: captures, en
 // passant and promotions by the one, moves to empty squares by the other.
 TEST(MovegenTest, GeneratorsSplitPseudoLegalMovesProperty) {
-    for (const board_test::NamedFen& root : board_test::PERFT_POSITIONS) {
+    for (const NamedFen& root : PERFT_POSITIONS) {
         Position pos = position_of(root.fen);
         bool failed = false;
-        board_test::walk_legal_tree(pos, 2, [&](const Position& node, const std::vector<Move>& path) {
+        walk_legal_tree(pos, 2, [&](const Position& node, const std::vector<Move>& path) {
             if (failed) return;
             auto fail = [&](Move m, const char* why) {
                 failed = true;
-                ADD_FAILURE() << root.name << " after " << board_test::path_text(path) << ": "
-                              << board_test::move_text(m) << " " << why;
+                ADD_FAILURE() << root.name << " after " << path_text(path) << ": " << move_code_text(m) << " " << why;
             };
             const int us = node.side;
             auto own_piece_on = [&](int s) { return node.board[s] != EMPTY && colour_of(node.board[s]) == us; };

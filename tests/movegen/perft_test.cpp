@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "../board/board_helpers.h"
+#include "move_lists.h"
 
 namespace {
-
-using board_test::path_text;
 
 struct Walk {
     std::vector<Move> path;
@@ -51,13 +49,11 @@ struct PerftRow {
 TEST(PerftTest, ShallowCountsWithEveryFieldChecked) {
     const PerftRow rows[] = {
         {"initial", START_FEN, {20, 400, 8902, 197281}},
-        {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", {48, 2039, 97862}},
-        {"rook endgame", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", {14, 191, 2812, 43238}},
-        {"promotions", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", {6, 264, 9467}},
-        {"knight on f2", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", {44, 1486, 62379}},
-        {"symmetric middlegame",
-         "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
-         {46, 2079, 89890}},
+        {"kiwipete", KIWIPETE, {48, 2039, 97862}},
+        {"rook endgame", ROOK_ENDGAME, {14, 191, 2812, 43238}},
+        {"promotions", PROMOTIONS, {6, 264, 9467}},
+        {"knight on f2", KNIGHT_ON_F2, {44, 1486, 62379}},
+        {"symmetric middlegame", SYMMETRIC_MIDDLEGAME, {46, 2079, 89890}},
     };
     for (const PerftRow& row : rows) {
         for (int depth = 1; depth <= int(row.counts.size()); depth++) {
@@ -75,9 +71,9 @@ TEST(PerftTest, ShallowCountsWithEveryFieldChecked) {
 TEST(PerftTest, DepthZeroCountsTheRootAndMateCountsNothing) {
     Position pos = position_of(START_FEN);
     EXPECT_EQ(perft(pos, 0), 1u) << "depth 0";
-    Position mate = position_of("rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
+    Position mate = position_of(FOOLS_MATE);
     EXPECT_EQ(perft(mate, 1), 0u) << "fool's mate leaves white no legal move";
-    Position stalemate = position_of("7k/5Q2/6K1/8/8/8/8/8 b - -");
+    Position stalemate = position_of(STALEMATE);
     EXPECT_EQ(perft(stalemate, 1), 0u) << "stalemate leaves black no legal move";
 }
 

@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../board/board_helpers.h"
+#include "move_lists.h"
 
 namespace {
-
-using board_test::moves_text;
 
 // history and killers are process-wide; every test starts and ends with them clear.
 class PickerTest : public ::testing::Test {
@@ -105,7 +103,7 @@ TEST_F(PickerTest, NoPseudoLegalMoveGivesZeroForever) {
     // A king walled in by its own pawns, which are blocked by their own pawns up
     // to the eighth rank.
     const Position pos = position_of("PP5k/PP6/PP6/PP6/PP6/PP6/PP6/KP6 w - -");
-    ASSERT_EQ(moves_text(board_test::pseudo_legal_moves(pos)), "");
+    ASSERT_EQ(moves_text(pseudo_legal_moves(pos)), "");
     killers[0][0] = mv("b1c2");
     killers[0][1] = mv("a1a2");
     MovePicker mp;
@@ -163,7 +161,7 @@ TEST_F(PickerTest, CaptureScoresRankVictimFirstAndCheaperAttackerSecond) {
     };
     for (const Row& row : rows) {
         const Position pos = position_of(row.fen);
-        const Move m = board_test::find_move(pos, row.move);
+        const Move m = find_move(pos, row.move);
         ASSERT_NE(m, 0) << row.name;
         EXPECT_EQ(capture_score(pos, m), row.expected) << row.name;
     }

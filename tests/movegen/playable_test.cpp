@@ -4,12 +4,9 @@
 
 #include <vector>
 
-#include "../board/board_helpers.h"
+#include "move_lists.h"
 
 namespace {
-
-using board_test::move_text;
-using board_test::pseudo_legal_moves;
 
 TEST(PlayableTest, StoredMovesMatchWorkedExamples) {
     struct Row {
@@ -55,7 +52,7 @@ TEST(PlayableTest, StoredMovesMatchWorkedExamples) {
     };
     for (const Row& row : rows)
         EXPECT_EQ(is_move_playable(position_of(row.fen), row.move), row.expected)
-            << row.name << ": " << move_text(row.move);
+            << row.name << ": " << move_code_text(row.move);
 }
 
 // For every move code that the generators write anywhere in shallow trees of
@@ -65,9 +62,9 @@ TEST(PlayableTest, StoredMovesMatchWorkedExamples) {
 TEST(PlayableTest, AgreesWithTheGeneratorsProperty) {
     std::vector<char> known(1 << 15, 0);
     std::vector<Move> codes;
-    for (const board_test::NamedFen& root : board_test::PERFT_POSITIONS) {
+    for (const NamedFen& root : PERFT_POSITIONS) {
         Position pos = position_of(root.fen);
-        board_test::walk_legal_tree(pos, 3, [&](const Position& node, const std::vector<Move>&) {
+        walk_legal_tree(pos, 3, [&](const Position& node, const std::vector<Move>&) {
             for (Move m : pseudo_legal_moves(node))
                 if (!known[m]) known[m] = 1, codes.push_back(m);
         });
@@ -76,15 +73,15 @@ TEST(PlayableTest, AgreesWithTheGeneratorsProperty) {
 
     int failures = 0;
     std::vector<char> generated(1 << 15, 0);
-    for (const board_test::NamedFen& root : board_test::PERFT_POSITIONS) {
+    for (const NamedFen& root : PERFT_POSITIONS) {
         Position pos = position_of(root.fen);
-        board_test::walk_legal_tree(pos, 2, [&](const Position& node, const std::vector<Move>& path) {
+        walk_legal_tree(pos, 2, [&](const Position& node, const std::vector<Move>& path) {
             const std::vector<Move> moves = pseudo_legal_moves(node);
             for (Move m : moves) generated[m] = 1;
             for (Move m : codes) {
                 const bool expected = generated[m] != 0;
                 if (is_move_playable(node, m) != expected && failures++ < 10)
-                    ADD_FAILURE() << root.name << " after " << board_test::path_text(path) << ": " << move_text(m)
+                    ADD_FAILURE() << root.name << " after " << path_text(path) << ": " << move_code_text(m)
                                   << " is_move_playable " << !expected << ", generated " << expected;
             }
             for (Move m : moves) generated[m] = 0;

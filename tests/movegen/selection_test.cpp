@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../board/board_helpers.h"
+#include "move_lists.h"
 #include "movegen/movegen.h"
 #include "movegen/picker.h"
 
@@ -46,8 +46,8 @@ TEST(Selection, QuietMovesLeaveInTheOrderOfTheLiteralPass) {
     static MovePicker mp;
     for (const char* fen : fens) {
         const Position pos = position_of(fen);
-        ASSERT_TRUE(board_test::captures_of(pos).empty()) << fen;
-        const std::vector<Move> quiet = board_test::quiet_moves_of(pos);
+        ASSERT_TRUE(captures_of(pos).empty()) << fen;
+        const std::vector<Move> quiet = quiet_moves_of(pos);
         for (int trial = 0; trial < 2000; trial++) {
             clear_move_ordering();
             const int distinct = 1 + int(next_random() % 6);

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "eval/eval.h"
+#include "game_board.h"
 #include "search/search.h"
-#include "test_setup.h"
+#include "search_setup.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(Quiescence, PlyLimitReturnsTheEvaluationWithoutCaptures) {
     Position pos = position_of("4k3/8/8/3p4/8/8/8/3QK3 w - -");
     Move pv[PV_SIZE] = {};
     node_count = 0;
-    EXPECT_EQ(quiescence(pos, 63, -INF, INF, pv), evaluate(pos));
+    EXPECT_EQ(quiescence(pos, PLY_LIMIT, -INF, INF, pv), evaluate(pos));
     EXPECT_EQ(node_count, 1);
     EXPECT_EQ(pv[0], 0);
 }

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "board/make_move.h"
 #include "eval/eval.h"
-#include "test_setup.h"
+#include "game_board.h"
+#include "search_setup.h"
 
 namespace {
 
 constexpr int INF = INFINITE_SCORE;
-constexpr const char* STALEMATE = "7k/5Q2/6K1/8/8/8/8/8 b - -";
 
 class Search : public ::testing::Test {
   protected:
@@ -71,8 +72,8 @@ TEST_F(Search, MateAndStalemateScoreByPly) {
         int ply;
         int expected;
     } rows[] = {
-        {"mated at the root", FOOLS_MATE, 0, -32000},
-        {"mated at ply 3", FOOLS_MATE, 3, 3 - 32000},
+        {"mated at the root", FOOLS_MATE, 0, -MATE_SCORE},
+        {"mated at ply 3", FOOLS_MATE, 3, 3 - MATE_SCORE},
         {"stalemate at the root", STALEMATE, 0, 0},
         {"stalemate at ply 2", STALEMATE, 2, 0},
     };
@@ -91,7 +92,7 @@ TEST_F(Search, MateInOneIsFoundWithItsDistance) {
     for (int depth : {1, 2, 3}) {
         Move pv[PV_SIZE] = {};
         hash_clear();
-        EXPECT_EQ(search(pos, 0, -INF, INF, depth, pv), 32000 - 1) << "depth " << depth;
+        EXPECT_EQ(search(pos, 0, -INF, INF, depth, pv), MATE_SCORE - 1) << "depth " << depth;
         EXPECT_EQ(pv[0], mv("a1a8")) << "depth " << depth;
         EXPECT_EQ(pv[1], 0) << "the mated side has no reply";
     }
@@ -356,11 +357,11 @@ TEST_F(Search, PlyLimitReturnsTheEvaluationAfterTheProbe) {
     Position pos = position_of(KIWIPETE);
     Move pv[PV_SIZE] = {};
     node_count = 0;
-    EXPECT_EQ(search(pos, 63, -INF, INF, 3, pv), evaluate(pos));
+    EXPECT_EQ(search(pos, PLY_LIMIT, -INF, INF, 3, pv), evaluate(pos));
     EXPECT_EQ(node_count, 1);
     EXPECT_EQ(pv[0], 0);
-    hash_store(pos.key, 0, 777, BOUND_LOWER, 3, 63);
-    EXPECT_EQ(search(pos, 63, -INF, 500, 3, pv), 777) << "the table cuts off before the ply limit";
+    hash_store(pos.key, 0, 777, BOUND_LOWER, 3, PLY_LIMIT);
+    EXPECT_EQ(search(pos, PLY_LIMIT, -INF, 500, 3, pv), 777) << "the table cuts off before the ply limit";
 }
 
 TEST_F(Search, NodeCountPassesThe32BitRange) {

@@ -14,14 +14,14 @@
 
 #include "platform/platform.h"
 
-#include "test_setup.h"
+#include "search_setup.h"
 
 namespace {
 
-constexpr int ENTRIES_PER_MB = 65536;
 constexpr uint64_t KEY = 0x9E3779B97F4A7C14ULL;
-const Move MOVE_A = make_move_code(12, 28, DOUBLE_STEP);
-const Move MOVE_B = make_move_code(6, 21, NORMAL);
+constexpr int INF = INFINITE_SCORE;
+const Move MOVE_A = mv("e2e4", DOUBLE_STEP);
+const Move MOVE_B = mv("g1f3");
 
 class HashTable : public ::testing::Test {
   protected:
@@ -32,7 +32,8 @@ class HashTable : public ::testing::Test {
         hash_date = 0;
     }
 
-    // Keys that share KEY's bucket: they differ only above the index bits.
+    // Keys that share KEY's bucket: they differ only above the index bits. The
+    // bucket holds keys 0 to HASH_BUCKET_SIZE - 1; one more must replace one.
     static uint64_t bucket_key(int i) { return KEY + uint64_t(i) * uint64_t(uint32_t(hash_entry_count)); }
     static const HashEntry* bucket() { return hash_bucket(KEY); }
 };
@@ -53,19 +54,19 @@ TEST_F(HashTable, SizeIsTheLargestPowerOfTwoNotAboveTheRequest) {
     for (const Row& r : rows) {
         hash_allocate(r.request);
         EXPECT_EQ(hash_entry_count, r.megabytes * ENTRIES_PER_MB) << r.name;
-        EXPECT_EQ(hash_mask, hash_entry_count - 4) << r.name;
+        EXPECT_EQ(hash_mask, hash_entry_count - HASH_BUCKET_SIZE) << r.name;
         EXPECT_EQ(hash_date, 0) << r.name;
     }
 }
 
-// The limit is 4096 MB for the program; a lower one here keeps the test light,
-// now that every table is resident. The doubling must not overflow on the way.
+// The program's limit is HASH_MAX_MB; a lower one keeps the test light, since
+// every table is made resident. The doubling must not overflow on the way.
 TEST_F(HashTable, RequestsAboveTheLimitGetTheLimit) {
     hash_limit_mb = 8;
     for (int request : {8, 9, 5000, INT32_MAX}) {
         hash_allocate(request);
         EXPECT_EQ(hash_entry_count, 8 * ENTRIES_PER_MB) << request;
-        EXPECT_EQ(hash_mask, hash_entry_count - 4) << request;
+        EXPECT_EQ(hash_mask, hash_entry_count - HASH_BUCKET_SIZE) << request;
     }
 }
 
@@ -100,11 +101,11 @@ TEST_F(HashTable, ResizingEmptiesTheTableEvenAtTheSameSize) {
         EXPECT_EQ(hash_date, 0) << size;
         Move move = -1;
         int score = 0;
-        EXPECT_FALSE(hash_probe(KEY, 0, -32767, 32767, 0, &move, &score)) << size;
+        EXPECT_FALSE(hash_probe(KEY, 0, -INF, INF, 0, &move, &score)) << size;
         EXPECT_EQ(move, 0) << size;
         hash_store(KEY, MOVE_A, 100, BOUND_EXACT, 9, 0);
         hash_allocate(size);
-        EXPECT_FALSE(hash_probe(KEY, 0, -32767, 32767, 0, &move, &score)) << "same size again: " << size;
+        EXPECT_FALSE(hash_probe(KEY, 0, -INF, INF, 0, &move, &score)) << "same size again: " << size;
     }
 }
 
@@ -147,7 +148,7 @@ TEST_F(HashTable, FallsBackToTheLargestTableThatFits) {
     setrlimit(RLIMIT_AS, &old);
 
     EXPECT_EQ(took, 32);
-    EXPECT_EQ(hash_mask, hash_entry_count - 4);
+    EXPECT_EQ(hash_mask, hash_entry_count - HASH_BUCKET_SIZE);
     EXPECT_EQ(took_again, took);
     EXPECT_EQ(again, table) << "the size it took is the present size: same memory";
     EXPECT_EQ(table_entry(KEY), nullptr) << "and emptied";
@@ -164,9 +165,9 @@ TEST_F(HashTable, ProbeCutsOffOnlyWhenDepthAndBoundFitTheWindow) {
         int alpha, beta;
         bool cut;
     } rows[] = {
-        {"lower bound 500 at depth 4, probed at depth 5: too shallow", BOUND_LOWER, 5, -32767, 500, false},
-        {"lower bound 500, beta 500: cuts", BOUND_LOWER, 4, -32767, 500, true},
-        {"lower bound 500, beta 501: does not reach beta", BOUND_LOWER, 4, -32767, 501, false},
+        {"lower bound 500 at depth 4, probed at depth 5: too shallow", BOUND_LOWER, 5, -INF, 500, false},
+        {"lower bound 500, beta 500: cuts", BOUND_LOWER, 4, -INF, 500, true},
+        {"lower bound 500, beta 501: does not reach beta", BOUND_LOWER, 4, -INF, 501, false},
         {"lower bound 500, alpha 600: a lower bound never fails low", BOUND_LOWER, 4, 600, 700, false},
         {"exact 100, window (100, 200): at most alpha", BOUND_EXACT, 4, 100, 200, true},
         {"exact 100, window (0, 100): at least beta", BOUND_EXACT, 4, 0, 100, true},
@@ -198,11 +199,11 @@ TEST_F(HashTable, MateScoresAreStoredRelativeToTheStoringNode) {
         int stored;
         int probed;
     } rows[] = {
-        {"winning mate stored at ply 5, probed at ply 3", 31990, 31995, 31992},
-        {"losing mate stored at ply 5, probed at ply 3", -31990, -31995, -31992},
-        {"29999 is an evaluation, never converted", 29999, 29999, 29999},
-        {"-29999 is an evaluation, never converted", -29999, -29999, -29999},
-        {"30000 is already a mate score", 30000, 30005, 30002},
+        {"winning mate stored at ply 5, probed at ply 3", MATE_SCORE - 10, MATE_SCORE - 5, MATE_SCORE - 8},
+        {"losing mate stored at ply 5, probed at ply 3", 10 - MATE_SCORE, 5 - MATE_SCORE, 8 - MATE_SCORE},
+        {"the mate bound is an evaluation, never converted", MATE_BOUND, MATE_BOUND, MATE_BOUND},
+        {"minus the mate bound is an evaluation, never converted", -MATE_BOUND, -MATE_BOUND, -MATE_BOUND},
+        {"one beyond the mate bound is already a mate score", MATE_BOUND + 1, MATE_BOUND + 6, MATE_BOUND + 3},
     };
     for (const Row& r : rows) {
         hash_clear();
@@ -212,7 +213,7 @@ TEST_F(HashTable, MateScoresAreStoredRelativeToTheStoringNode) {
         EXPECT_EQ(e->score, r.stored) << r.name;
         Move move = 0;
         int score = 0;
-        ASSERT_TRUE(hash_probe(KEY, 4, -32767, -32766, 3, &move, &score)) << r.name;
+        ASSERT_TRUE(hash_probe(KEY, 4, -INF, -INF + 1, 3, &move, &score)) << r.name;
         EXPECT_EQ(score, r.probed) << r.name;
     }
 }
@@ -237,8 +238,8 @@ TEST_F(HashTable, StoreOfAKnownKeyOverwritesItsEntry) {
 TEST_F(HashTable, ReplacementPrefersOldEntriesThenShallowOnes) {
     struct Row {
         const char* name;
-        int depth[4];
-        bool old[4];
+        int depth[HASH_BUCKET_SIZE];
+        bool old[HASH_BUCKET_SIZE];
         bool probe_old_first;  // a probe hit makes an entry current again
         int replaced;
     } rows[] = {
@@ -251,21 +252,22 @@ TEST_F(HashTable, ReplacementPrefersOldEntriesThenShallowOnes) {
     for (const Row& r : rows) {
         hash_clear();
         hash_date = 10;
-        for (int i = 0; i < 4; i++) hash_store(bucket_key(i), MOVE_A, 0, BOUND_EXACT, r.depth[i], 0);
+        for (int i = 0; i < HASH_BUCKET_SIZE; i++) hash_store(bucket_key(i), MOVE_A, 0, BOUND_EXACT, r.depth[i], 0);
         // Re-storing a key rewrites its own slot, now with the older date.
         hash_date = 9;
-        for (int i = 0; i < 4; i++)
+        for (int i = 0; i < HASH_BUCKET_SIZE; i++)
             if (r.old[i]) hash_store(bucket_key(i), MOVE_A, 0, BOUND_EXACT, r.depth[i], 0);
         hash_date = 10;
-        for (int i = 0; i < 4; i++) ASSERT_EQ(bucket()[i].key, bucket_key(i)) << r.name << ": fills in order";
+        for (int i = 0; i < HASH_BUCKET_SIZE; i++)
+            ASSERT_EQ(bucket()[i].key, bucket_key(i)) << r.name << ": fills in order";
         if (r.probe_old_first) {
             Move move;
             int score;
             hash_probe(bucket_key(2), 99, 0, 1, 0, &move, &score);
         }
-        hash_store(bucket_key(4), MOVE_B, 0, BOUND_LOWER, 1, 0);
-        for (int i = 0; i < 4; i++) {
-            const uint64_t expected = i == r.replaced ? bucket_key(4) : bucket_key(i);
+        hash_store(bucket_key(HASH_BUCKET_SIZE), MOVE_B, 0, BOUND_LOWER, 1, 0);
+        for (int i = 0; i < HASH_BUCKET_SIZE; i++) {
+            const uint64_t expected = i == r.replaced ? bucket_key(HASH_BUCKET_SIZE) : bucket_key(i);
             EXPECT_EQ(bucket()[i].key, expected) << r.name << ": slot " << i;
         }
     }
@@ -273,11 +275,11 @@ TEST_F(HashTable, ReplacementPrefersOldEntriesThenShallowOnes) {
 
 TEST_F(HashTable, AgeWrapsFrom255To0) {
     hash_date = 255;
-    for (int i = 0; i < 4; i++) hash_store(bucket_key(i), MOVE_A, 0, BOUND_EXACT, 5, 0);
+    for (int i = 0; i < HASH_BUCKET_SIZE; i++) hash_store(bucket_key(i), MOVE_A, 0, BOUND_EXACT, 5, 0);
     hash_date = 0;
     for (int i : {0, 1, 3}) hash_store(bucket_key(i), MOVE_A, 0, BOUND_EXACT, 5, 0);
-    hash_store(bucket_key(4), MOVE_B, 0, BOUND_EXACT, 5, 0);
-    EXPECT_EQ(bucket()[2].key, bucket_key(4)) << "an entry dated 255 has age 1 at date 0";
+    hash_store(bucket_key(HASH_BUCKET_SIZE), MOVE_B, 0, BOUND_EXACT, 5, 0);
+    EXPECT_EQ(bucket()[2].key, bucket_key(HASH_BUCKET_SIZE)) << "an entry dated 255 has age 1 at date 0";
     EXPECT_EQ(bucket()[0].key, bucket_key(0));
     EXPECT_EQ(bucket()[2].date, 0);
 }

@@ -113,7 +113,9 @@ Program engine_program() { return program_under_test("VELMORA_BINARY", VELMORA_B
 Program bench_program() { return program_under_test("VELMORA_BENCH_BINARY", VELMORA_BENCH_BINARY); }
 Program perft_program() { return program_under_test("VELMORA_PERFT_BINARY", VELMORA_PERFT_BINARY); }
 
-Program peer_program() { return {from_environment("VELMORA_PEER_BINARY", ""), from_environment("VELMORA_PEER_EMULATOR", "")}; }
+Program peer_program() {
+    return {from_environment("VELMORA_PEER_BINARY", ""), from_environment("VELMORA_PEER_EMULATOR", "")};
+}
 
 std::vector<std::string> program_words(const Program& program) {
     std::vector<std::string> words = split_words(program.emulator);

@@ -10,11 +10,31 @@
 
 #include "board/position.h"
 
-// Castling both ways for both colours, pins, en passant after a double step,
-// captures everywhere: the position that exercises the most rules at once.
+// Positions with published perft counts, beside the engine's START_FEN. Kiwipete
+// holds castling both ways for both colours, pins, en passant after a double
+// step and captures everywhere: the position that exercises the most rules at once.
 constexpr const char KIWIPETE[] = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+constexpr const char ROOK_ENDGAME[] = "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1";
+constexpr const char PROMOTIONS[] = "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1";
+constexpr const char KNIGHT_ON_F2[] = "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8";
+constexpr const char SYMMETRIC_MIDDLEGAME[] =
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10";
+
 constexpr const char AFTER_E4[] = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1";
 constexpr const char FOOLS_MATE[] = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3";
+constexpr const char STALEMATE[] = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
+
+struct NamedFen {
+    const char* name;
+    const char* fen;
+};
+
+// The six positions with published perft counts; between them they hold every
+// kind of move, castling both ways for both colours and capture-promotions.
+constexpr NamedFen PERFT_POSITIONS[] = {
+    {"initial", START_FEN},     {"kiwipete", KIWIPETE},         {"rook endgame", ROOK_ENDGAME},
+    {"promotions", PROMOTIONS}, {"knight on f2", KNIGHT_ON_F2}, {"symmetric middlegame", SYMMETRIC_MIDDLEGAME},
+};
 
 inline void ensure_tables() {
     static const bool built = (init_tables(), true);

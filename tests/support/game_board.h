@@ -1,5 +1,5 @@
-// The engine's own board code, wrapped for tests that check the moves the
-// program prints: which moves are legal, and playing them by their text.
+// Games on the engine's board: the legal moves of a position, and moves played
+// the way the position command plays them, by code or by their text.
 #pragma once
 
 #include <string>
@@ -11,14 +11,16 @@
 
 std::vector<Move> legal_moves(Position& pos);
 
-// Coordinate text as the program writes it ("e2e4", "e7e8q").
-std::string move_text(Move m);
-
+// Coordinate text of each legal move ("e2e4", "e7e8q").
 std::vector<std::string> legal_move_texts(Position& pos);
 
-// Plays the legal move named by text, keeping only the keys since the last
-// capture or pawn move as the position command does. False, with the
-// position unchanged, when no legal move has that text.
+// Plays a game move the way the position command keeps the key history: only
+// the keys since the last capture or pawn move, and of a long reversible run
+// only the newest.
+void play_game_move(Position& pos, Move m);
+
+// Plays the legal move named by text as a game move. False, with the position
+// unchanged, when no legal move has that text.
 bool play_move_text(Position& pos, std::string_view text);
 
 // The position of fen with the listed moves played; false when the FEN is

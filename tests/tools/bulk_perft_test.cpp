@@ -9,13 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "../board/board_helpers.h"
+#include "move_lists.h"
 #include "movegen/perft.h"
 
 namespace {
-
-using board_test::moves_text;
-using board_test::path_text;
 
 struct PerftCase {
     const char* name;
@@ -28,11 +25,11 @@ struct PerftCase {
 // positions that each put one hard case at the root.
 const PerftCase CASES[] = {
     {"initial", START_FEN, 4, 197281},
-    {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3, 97862},
-    {"rook endgame", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 5, 674624},
-    {"promotions", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 4, 422333},
-    {"knight on f2", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3, 62379},
-    {"symmetric middlegame", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 3, 89890},
+    {"kiwipete", KIWIPETE, 3, 97862},
+    {"rook endgame", ROOK_ENDGAME, 5, 674624},
+    {"promotions", PROMOTIONS, 4, 422333},
+    {"knight on f2", KNIGHT_ON_F2, 3, 62379},
+    {"symmetric middlegame", SYMMETRIC_MIDDLEGAME, 3, 89890},
     {"promotions both ways", "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", 4, 182838},
     {"en passant would open the rank to the king", "4k3/8/8/KPp4r/8/8/8/8 w - c6 0 1", 4, 0},
     {"en passant along the pin line", "1b2k3/8/8/3pP3/8/6K1/8/8 w - d6 0 1", 4, 0},
@@ -47,8 +44,8 @@ const PerftCase CASES[] = {
     {"the king cannot step back along the check", "8/8/8/8/r3K3/8/8/7k w - - 0 1", 4, 0},
     {"a piece pinned on each line", "3r4/b5b1/8/k1NPB3/3K1R1r/2R5/8/q7 w - - 0 1", 3, 0},
     {"knight steps that give double check", "4k3/1P6/8/8/4N3/8/1B6/4R1K1 w - - 0 1", 4, 0},
-    {"fool's mate", "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", 1, 0},
-    {"stalemate", "7k/5Q2/6K1/8/8/8/8/8 b - -", 1, 0},
+    {"fool's mate", FOOLS_MATE, 1, 0},
+    {"stalemate", STALEMATE, 1, 0},
 };
 
 TEST(BulkPerftTest, CountsWhatTheEnginesPerftCounts) {

@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "../board/board_helpers.h"
 #include "engine_process.h"
+#include "move_lists.h"
 #include "movegen/perft.h"
-#include "uci/control.h"
 
 namespace {
 
@@ -91,8 +90,6 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-constexpr const char* INITIAL = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
 const std::regex SPEED_LINE("[0-9]+ nps");
 
 TEST(PerftToolTest, PrintsTheCountAloneThenTheSpeed) {
@@ -103,9 +100,9 @@ TEST(PerftToolTest, PrintsTheCountAloneThenTheSpeed) {
         const char* count;
     };
     const Row rows[] = {
-        {"initial position depth 3", INITIAL, "3", "8902"},
-        {"kiwipete depth 2", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", "2", "2039"},
-        {"depth 0 counts the root", INITIAL, "0", "1"},
+        {"initial position depth 3", START_FEN, "3", "8902"},
+        {"kiwipete depth 2", KIWIPETE, "2", "2039"},
+        {"depth 0 counts the root", START_FEN, "0", "1"},
     };
     for (const Row& row : rows) {
         const ToolRun run = run_perft_tool({row.fen, row.depth});
@@ -117,7 +114,7 @@ TEST(PerftToolTest, PrintsTheCountAloneThenTheSpeed) {
 }
 
 TEST(PerftToolTest, DivideListsEveryRootMoveBeforeTheTotal) {
-    const ToolRun run = run_perft_tool({INITIAL, "2", "--divide"});
+    const ToolRun run = run_perft_tool({START_FEN, "2", "--divide"});
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.lines.size(), 22u) << joined(run.lines);
     const std::regex divide_line("([a-h][1-8][a-h][1-8][nbrq]?): ([0-9]+)");
@@ -137,21 +134,17 @@ TEST(PerftToolTest, DivideListsEveryRootMoveBeforeTheTotal) {
 // Root moves in the engine's generation order, each with the count the engine's
 // own make-and-test perft gives it, in a position with every kind of move.
 TEST(PerftToolTest, DivideGivesEachRootMoveTheEnginesCount) {
-    init_tables();
-    const char* fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
-    Position pos = position_of(fen);
+    Position pos = position_of(KIWIPETE);
     std::vector<std::string> expected;
     uint64_t total = 0;
     for_each_legal_move(pos, [&](Move m) {
-        char text[MOVE_TEXT_SIZE];
-        move_to_text(m, text);
         const uint64_t nodes = perft(pos, 2);
-        expected.push_back(std::string(text) + ": " + std::to_string(nodes));
+        expected.push_back(move_text(m) + ": " + std::to_string(nodes));
         total += nodes;
     });
     expected.push_back(std::to_string(total));
 
-    const ToolRun run = run_perft_tool({fen, "3", "--divide"});
+    const ToolRun run = run_perft_tool({KIWIPETE, "3", "--divide"});
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.lines.size(), expected.size() + 1) << joined(run.lines);
     EXPECT_EQ(joined({run.lines.begin(), run.lines.end() - 1}), joined(expected));
@@ -174,10 +167,10 @@ TEST(PerftToolTest, UnusableArgumentsExitWithStatusTwo) {
         {"a refused FEN", {"8/8/8/8/8/8/8/8 w - - 0 1", "2"}},
         {"a truncated FEN", {"rnbqkbnr/pppppppp/8", "2"}},
         {"an empty FEN", {"", "1"}},
-        {"a depth that is not a number", {INITIAL, "two"}},
-        {"an empty depth", {INITIAL, ""}},
-        {"no depth", {INITIAL}},
-        {"an unknown option", {INITIAL, "2", "--split"}},
+        {"a depth that is not a number", {START_FEN, "two"}},
+        {"an empty depth", {START_FEN, ""}},
+        {"no depth", {START_FEN}},
+        {"an unknown option", {START_FEN, "2", "--split"}},
     };
     for (const Row& row : rows) {
         const ToolRun run = run_perft_tool(row.args);

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "../search/test_setup.h"
 #include "search/search.h"
+#include "search_setup.h"
 #include "uci/go.h"
 
 namespace {
@@ -45,8 +45,8 @@ TEST_F(SearchThink, RootWithoutLegalMovesLeavesAnEmptyLine) {
         const char* name;
         const char* fen;
     } rows[] = {
-        {"checkmated", "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq -"},
-        {"stalemated", "7k/5Q2/6K1/8/8/8/8/8 b - -"},
+        {"checkmated", FOOLS_MATE},
+        {"stalemated", STALEMATE},
     };
     for (const Row& r : rows) {
         Position pos = position_of(r.fen);

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../search/test_setup.h"
+#include "game_board.h"
 #include "search/search.h"
+#include "search_setup.h"
 #include "uci/position_command.h"
 
 namespace {
@@ -244,8 +245,8 @@ TEST_F(PositionCommand, LongReversibleRunKeepsTheNewestKeys) {
     reset_search_state();
     const Position before = pos;
     Move pv[PV_SIZE] = {};
-    EXPECT_EQ(search(pos, 1, -32767, 32767, 3, pv), 0) << "a repetition below the root";
-    search(pos, 0, -32767, 32767, 4, pv);
+    EXPECT_EQ(search(pos, 1, -INFINITE_SCORE, INFINITE_SCORE, 3, pv), 0) << "a repetition below the root";
+    search(pos, 0, -INFINITE_SCORE, INFINITE_SCORE, 4, pv);
     EXPECT_NE(pv[0], 0);
     EXPECT_EQ(position_difference(pos, before), "");
     restore_search_state();
@@ -276,7 +277,7 @@ TEST(TextToMove, ReadsTheKindFromThePieceAndTheText) {
         {"rook promotion", PROMOTING, "a7a8r", mv("a7a8", PROMOTE_ROOK)},
         {"capital Q is not a promotion", PROMOTING, "a7a8Q", mv("a7a8")},
         {"no letter is not a promotion", PROMOTING, "a7a8", mv("a7a8")},
-        {"the corners", CORNERS, "a1h8", make_move_code(0, 63, NORMAL)},
+        {"the corners", CORNERS, "a1h8", mv("a1h8")},
     };
     for (const Row& r : rows) {
         const Position pos = position_of(r.fen);

@@ -17,7 +17,6 @@ namespace {
 constexpr const char* BACK_RANK_MATE_IN_ONE = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1";
 constexpr const char* MATED_IN_ONE = "7k/8/6K1/8/8/8/8/R7 b - - 0 1";
 constexpr const char* CHECKMATED = "R5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1";
-constexpr const char* STALEMATED = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
 
 // A budget of 0: depth 1 completes and the first poll ends the search.
 constexpr const char* SPENT_CLOCK = "go wtime 100 btime 100";
@@ -62,7 +61,7 @@ TEST(ProtocolSearch, AnswersFollowTheInfoFormat) {
         {START_FEN, {}},
         {START_FEN, {"e2e4", "e7e5", "g1f3"}},
         {KIWIPETE, {}},
-        {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", {}},
+        {ROOK_ENDGAME, {}},
     };
     ScopedEngine s;
     ASSERT_TRUE(engine_start(s.e));
@@ -137,7 +136,7 @@ TEST(ProtocolSearch, MateScoresCountMovesToMate) {
 // earlier search, and each iteration ends at once.
 TEST(ProtocolSearch, RootWithoutLegalMoveAnswersNullMove) {
     const char* const gos[] = {"go wtime 1000 btime 1000", "go infinite", "go"};
-    for (const char* fen : {CHECKMATED, STALEMATED}) {
+    for (const char* fen : {CHECKMATED, STALEMATE}) {
         ScopedEngine s;
         ASSERT_TRUE(engine_start(s.e));
         for (const char* go : gos) {

@@ -5,13 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "../search/test_setup.h"
+#include "search_setup.h"
 #include "uci/input.h"
 #include "uci/setoption.h"
 
 namespace {
 
-constexpr int ENTRIES_PER_MB = 65536;
 constexpr uint64_t KEY = 0x0123456789ABCDE0ULL;
 constexpr int UNCHANGED = -1;
 // Every table is resident, so the largest one here is kept small.
@@ -76,11 +75,11 @@ TEST_F(SetOption, ClearHashEmptiesTheTableAndResetsTheDate) {
     };
     for (const Row& r : rows) {
         hash_date = 5;
-        hash_store(KEY, make_move_code(12, 28, DOUBLE_STEP), 40, BOUND_EXACT, 3, 0);
+        hash_store(KEY, mv("e2e4", DOUBLE_STEP), 40, BOUND_EXACT, 3, 0);
         setoption_command(r.command);
         Move move = 0;
         int score = 0;
-        hash_probe(KEY, 0, -32767, 32767, 0, &move, &score);
+        hash_probe(KEY, 0, -INFINITE_SCORE, INFINITE_SCORE, 0, &move, &score);
         EXPECT_EQ(move == 0, r.clears) << r.name << ": the stored move";
         EXPECT_EQ(hash_date, r.clears ? 0 : 5) << r.name;
         EXPECT_EQ(hash_entry_count, 2 * ENTRIES_PER_MB) << r.name << ": clearing never resizes";

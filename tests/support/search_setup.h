@@ -1,22 +1,17 @@
-// Shared set-up for the in-process tests of evaluation, search and the UCI handlers.
+// The in-process searches' set-up: quiet globals for a search bounded by depth
+// alone, the program's globals restored after it, and a look into the table.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include "board/make_move.h"
-#include "board/position.h"
 #include "fixtures.h"
 #include "movegen/picker.h"
 #include "search/tt.h"
 #include "uci/control.h"
 
-// Plays a game move the way the position command keeps the key history: only
-// the positions since the last capture or pawn move.
-inline void play_game_move(Position& pos, Move m) {
-    UndoInfo undo;
-    make_move(pos, m, undo);
-    if (pos.reversible_count == 0) pos.key_count = 0;
-}
+// Entries in a megabyte: 1 MB of 16-byte entries. The table's layout is the fact
+// the size tests check, so the number is written out, not taken from the engine.
+constexpr int ENTRIES_PER_MB = 65536;
 
 // Quiet search globals for in-process searches: no reading of the test's stdin,
 // no info lines, no time limit, a clean 1 MB table and empty move ordering.
