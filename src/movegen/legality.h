@@ -43,19 +43,33 @@ inline Bitboard evasion_squares(const Position& pos, Bitboard checking) {
 
 // Out of check, a move other than the king's or en passant can expose the king
 // only along the line through the king and the square it leaves, to a slider of
-// the other side that moves along that line; true when there is none.
-inline bool cannot_expose_king(const Position& pos, Move m, Bitboard checking) {
+// the other side that moves along that line. The squares a move may leave only
+// with the test after it: every square in check; else the king's own (a castle
+// starts there) and the king's lines that hold such a slider.
+inline Bitboard exposing_squares(const Position& pos, Bitboard checking) {
     assert(!mover_left_in_check(pos));
-    const int from = move_from(m), k = pos.king_square[pos.side];
-    if (checking || from == k || move_kind(m) == EN_PASSANT) return false;
-    const Bitboard leaving = square_bb(from), them = pos.colour_bb[pos.side ^ 1];
-    if (!(queen_rays[k] & leaving)) return true;
+    if (checking) return ~Bitboard(0);
+    const int k = pos.king_square[pos.side];
+    const Bitboard them = pos.colour_bb[pos.side ^ 1];
     const Bitboard straight = them & (pos.type_bb[ROOK] | pos.type_bb[QUEEN]);
     const Bitboard diagonal = them & (pos.type_bb[BISHOP] | pos.type_bb[QUEEN]);
-    if (square_rank(from) == square_rank(k)) return !(rank_bb(square_rank(k)) & straight);
-    if (square_file(from) == square_file(k)) return !(file_bb(square_file(k)) & straight);
-    if (diag_mask[k] & leaving) return !(diag_mask[k] & diagonal);
-    return !(antidiag_mask[k] & diagonal);
+    const Bitboard rank = rank_bb(square_rank(k)), file = file_bb(square_file(k));
+    Bitboard exposing = square_bb(k);
+    if (rank & straight) exposing |= rank;
+    if (file & straight) exposing |= file;
+    if (diag_mask[k] & diagonal) exposing |= diag_mask[k];
+    if (antidiag_mask[k] & diagonal) exposing |= antidiag_mask[k];
+    return exposing;
+}
+
+// True when m, not a king step, surely leaves the king safe; exposing:
+// exposing_squares of the position, which a node's moves share.
+inline bool cannot_expose_king(Move m, Bitboard exposing) {
+    return !(exposing & square_bb(move_from(m))) && move_kind(m) != EN_PASSANT;
+}
+
+inline bool cannot_expose_king(const Position& pos, Move m, Bitboard checking) {
+    return cannot_expose_king(m, exposing_squares(pos, checking));
 }
 
 // in_check just after m was made, in a position where the side that moved had

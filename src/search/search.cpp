@@ -74,6 +74,7 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
     MovePicker mp;
     init_move_picker(mp, pos, hash_move, ply);
     const Bitboard evasions = evasion_squares(pos, checking);
+    const Bitboard exposing = exposing_squares(pos, checking);
     // The move whose child's bucket is on its way already.
     Move prefetched = hash_move;
     for (Move m; (m = next_move(mp)) != 0;) {
@@ -85,7 +86,7 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
         } else if (!(evasions & square_bb(to)) && move_kind(m) != EN_PASSANT) {
             continue;
         }
-        const bool surely_legal = king_step || cannot_expose_king(pos, m, checking);
+        const bool surely_legal = king_step || cannot_expose_king(m, exposing);
         if (depth >= PREFETCH_MIN_DEPTH) {
             if (m != prefetched) hash_prefetch(likely_child_key(pos, m));
             // The next sibling's bucket too, a whole subtree ahead of its probe.
