@@ -67,9 +67,12 @@ Move* generate_captures(const Position& pos, Move* list) {
 
     if (pos.side == WHITE) {
         constexpr Bitboard LAST = rank_bb(RANK_7), OTHERS = ~rank_bb(RANK_7);
-        list = add_promotions(list, ((P & (LAST & NOT_FILE_A)) << CAPTURE_WEST) & E, CAPTURE_WEST);
-        list = add_promotions(list, ((P & (LAST & NOT_FILE_H)) << CAPTURE_EAST) & E, CAPTURE_EAST);
-        list = add_promotions(list, ((P & LAST) << PAWN_STEP) & ~O, PAWN_STEP);
+        // Most positions have no pawn a step from promoting.
+        if (P & LAST) [[unlikely]] {
+            list = add_promotions(list, ((P & (LAST & NOT_FILE_A)) << CAPTURE_WEST) & E, CAPTURE_WEST);
+            list = add_promotions(list, ((P & (LAST & NOT_FILE_H)) << CAPTURE_EAST) & E, CAPTURE_EAST);
+            list = add_promotions(list, ((P & LAST) << PAWN_STEP) & ~O, PAWN_STEP);
+        }
         list = add_pawn_moves(list, ((P & (OTHERS & NOT_FILE_A)) << CAPTURE_WEST) & E, CAPTURE_WEST, NORMAL);
         list = add_pawn_moves(list, ((P & (OTHERS & NOT_FILE_H)) << CAPTURE_EAST) & E, CAPTURE_EAST, NORMAL);
         if (pos.ep_square != NO_SQUARE) {
@@ -81,9 +84,11 @@ Move* generate_captures(const Position& pos, Move* list) {
         }
     } else {
         constexpr Bitboard LAST = rank_bb(RANK_2), OTHERS = ~rank_bb(RANK_2);
-        list = add_promotions(list, ((P & (LAST & NOT_FILE_A)) >> CAPTURE_EAST) & E, -CAPTURE_EAST);
-        list = add_promotions(list, ((P & (LAST & NOT_FILE_H)) >> CAPTURE_WEST) & E, -CAPTURE_WEST);
-        list = add_promotions(list, ((P & LAST) >> PAWN_STEP) & ~O, -PAWN_STEP);
+        if (P & LAST) [[unlikely]] {
+            list = add_promotions(list, ((P & (LAST & NOT_FILE_A)) >> CAPTURE_EAST) & E, -CAPTURE_EAST);
+            list = add_promotions(list, ((P & (LAST & NOT_FILE_H)) >> CAPTURE_WEST) & E, -CAPTURE_WEST);
+            list = add_promotions(list, ((P & LAST) >> PAWN_STEP) & ~O, -PAWN_STEP);
+        }
         list = add_pawn_moves(list, ((P & (OTHERS & NOT_FILE_A)) >> CAPTURE_EAST) & E, -CAPTURE_EAST, NORMAL);
         list = add_pawn_moves(list, ((P & (OTHERS & NOT_FILE_H)) >> CAPTURE_WEST) & E, -CAPTURE_WEST, NORMAL);
         if (pos.ep_square != NO_SQUARE) {
