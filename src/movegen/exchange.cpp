@@ -57,7 +57,9 @@ int exchange_after_capture(const Position& pos, int from, int to, Bitboard occ, 
 
 }  // namespace
 
-bool is_good_capture(const Position& pos, Move m) {
+// Out of line: folded into the pickers it burdens the search's frame more than
+// the call costs.
+[[gnu::noinline]] bool is_good_capture(const Position& pos, Move m) {
     const int victim = piece_type_of(pos.board[move_to(m)]);
     const int mover = piece_type_of(pos.board[move_from(m)]);
     // The shortcuts below would call taking a king bad: no admitted position offers it.

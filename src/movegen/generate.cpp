@@ -1,6 +1,7 @@
 #include "movegen/movegen.h"
 
 #include "movegen/legality.h"
+#include "movegen/picker.h"
 
 namespace {
 
@@ -11,56 +12,58 @@ constexpr Bitboard NOT_FILE_H = ~FILE_H_BB;
 constexpr int CAPTURE_WEST = PAWN_STEP - 1;
 constexpr int CAPTURE_EAST = PAWN_STEP + 1;
 
-// Writes one move per target square; from = to - offset.
-inline Move* add_pawn_moves(Move* list, Bitboard targets, int offset, int kind) {
-    for_each_square(targets, [&](int to) { *list++ = make_move_code(to - offset, to, kind); });
-    return list;
+// The helpers hand each move to add(move, mover's type), which writes it.
+
+// One move per target square; from = to - offset.
+template <class Add>
+[[gnu::always_inline]] inline void add_pawn_moves(Add&& add, Bitboard targets, int offset, int kind) {
+    for_each_square(targets, [&](int to) { add(make_move_code(to - offset, to, kind), PAWN); });
 }
 
-inline Move* add_promotions(Move* list, Bitboard targets, int offset) {
+template <class Add>
+[[gnu::always_inline]] inline void add_promotions(Add&& add, Bitboard targets, int offset) {
     for_each_square(targets, [&](int to) {
         const int from = to - offset;
-        *list++ = make_move_code(from, to, PROMOTE_QUEEN);
-        *list++ = make_move_code(from, to, PROMOTE_ROOK);
-        *list++ = make_move_code(from, to, PROMOTE_BISHOP);
-        *list++ = make_move_code(from, to, PROMOTE_KNIGHT);
+        add(make_move_code(from, to, PROMOTE_QUEEN), PAWN);
+        add(make_move_code(from, to, PROMOTE_ROOK), PAWN);
+        add(make_move_code(from, to, PROMOTE_BISHOP), PAWN);
+        add(make_move_code(from, to, PROMOTE_KNIGHT), PAWN);
     });
-    return list;
 }
 
-inline Move* add_piece_moves(Move* list, int from, Bitboard targets) {
-    for_each_square(targets, [&](int to) { *list++ = make_move_code(from, to, NORMAL); });
-    return list;
+template <class Add>
+[[gnu::always_inline]] inline void add_piece_moves(Add&& add, int from, Bitboard targets, int type) {
+    for_each_square(targets, [&](int to) { add(make_move_code(from, to, NORMAL), type); });
 }
 
 // The castle's squares as constants: read through a reference they would be
 // loads on every quiet generation.
-template <int CASTLE_INDEX>
-inline Move* add_castle(const Position& pos, Move* list, Bitboard occ) {
+template <int CASTLE_INDEX, class Add>
+[[gnu::always_inline]] inline void add_castle(const Position& pos, Add&& add, Bitboard occ) {
     constexpr Castle c = CASTLES[CASTLE_INDEX];
-    if (castle_is_allowed(pos, c, occ)) *list++ = make_move_code(c.king_from, c.king_to, CASTLE);
-    return list;
+    if (castle_is_allowed(pos, c, occ)) add(make_move_code(c.king_from, c.king_to, CASTLE), KING);
 }
 
 // Knights, then bishops, rooks and queens, then the king, each onto `allowed`.
-[[gnu::always_inline]] inline Move* add_all_piece_moves(const Position& pos, Move* list, Bitboard allowed) {
+template <class Add>
+[[gnu::always_inline]] inline void add_all_piece_moves(const Position& pos, Add&& add, Bitboard allowed) {
     const int us = pos.side;
     const Bitboard occ = occupancy(pos);
     for_each_square(pieces(pos, us, KNIGHT),
-                    [&](int s) { list = add_piece_moves(list, s, knight_attacks[s] & allowed); });
+                    [&](int s) { add_piece_moves(add, s, knight_attacks[s] & allowed, KNIGHT); });
     for_each_square(pieces(pos, us, BISHOP),
-                    [&](int s) { list = add_piece_moves(list, s, bishop_attacks(s, occ) & allowed); });
+                    [&](int s) { add_piece_moves(add, s, bishop_attacks(s, occ) & allowed, BISHOP); });
     for_each_square(pieces(pos, us, ROOK),
-                    [&](int s) { list = add_piece_moves(list, s, rook_attacks(s, occ) & allowed); });
+                    [&](int s) { add_piece_moves(add, s, rook_attacks(s, occ) & allowed, ROOK); });
     for_each_square(pieces(pos, us, QUEEN),
-                    [&](int s) { list = add_piece_moves(list, s, queen_attacks(s, occ) & allowed); });
+                    [&](int s) { add_piece_moves(add, s, queen_attacks(s, occ) & allowed, QUEEN); });
     const int k = pos.king_square[us];
-    return add_piece_moves(list, k, king_attacks[k] & allowed);
+    add_piece_moves(add, k, king_attacks[k] & allowed, KING);
 }
 
-}  // namespace
-
-Move* generate_captures(const Position& pos, Move* list) {
+// Captures, en-passant captures and every promotion, in the engine's fixed order.
+template <class Add>
+[[gnu::always_inline]] inline void add_captures(const Position& pos, Add&& add) {
     const Bitboard P = pieces(pos, pos.side, PAWN);
     const Bitboard E = pos.colour_bb[pos.side ^ 1];
     const Bitboard O = occupancy(pos);
@@ -69,59 +72,84 @@ Move* generate_captures(const Position& pos, Move* list) {
         constexpr Bitboard LAST = rank_bb(RANK_7), OTHERS = ~rank_bb(RANK_7);
         // Most positions have no pawn a step from promoting.
         if (P & LAST) [[unlikely]] {
-            list = add_promotions(list, ((P & (LAST & NOT_FILE_A)) << CAPTURE_WEST) & E, CAPTURE_WEST);
-            list = add_promotions(list, ((P & (LAST & NOT_FILE_H)) << CAPTURE_EAST) & E, CAPTURE_EAST);
-            list = add_promotions(list, ((P & LAST) << PAWN_STEP) & ~O, PAWN_STEP);
+            add_promotions(add, ((P & (LAST & NOT_FILE_A)) << CAPTURE_WEST) & E, CAPTURE_WEST);
+            add_promotions(add, ((P & (LAST & NOT_FILE_H)) << CAPTURE_EAST) & E, CAPTURE_EAST);
+            add_promotions(add, ((P & LAST) << PAWN_STEP) & ~O, PAWN_STEP);
         }
-        list = add_pawn_moves(list, ((P & (OTHERS & NOT_FILE_A)) << CAPTURE_WEST) & E, CAPTURE_WEST, NORMAL);
-        list = add_pawn_moves(list, ((P & (OTHERS & NOT_FILE_H)) << CAPTURE_EAST) & E, CAPTURE_EAST, NORMAL);
+        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_A)) << CAPTURE_WEST) & E, CAPTURE_WEST, NORMAL);
+        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_H)) << CAPTURE_EAST) & E, CAPTURE_EAST, NORMAL);
         if (pos.ep_square != NO_SQUARE) {
             const Bitboard ep = square_bb(pos.ep_square);
             if (((P & NOT_FILE_A) << CAPTURE_WEST) & ep)
-                *list++ = make_move_code(pos.ep_square - CAPTURE_WEST, pos.ep_square, EN_PASSANT);
+                add(make_move_code(pos.ep_square - CAPTURE_WEST, pos.ep_square, EN_PASSANT), PAWN);
             if (((P & NOT_FILE_H) << CAPTURE_EAST) & ep)
-                *list++ = make_move_code(pos.ep_square - CAPTURE_EAST, pos.ep_square, EN_PASSANT);
+                add(make_move_code(pos.ep_square - CAPTURE_EAST, pos.ep_square, EN_PASSANT), PAWN);
         }
     } else {
         constexpr Bitboard LAST = rank_bb(RANK_2), OTHERS = ~rank_bb(RANK_2);
         if (P & LAST) [[unlikely]] {
-            list = add_promotions(list, ((P & (LAST & NOT_FILE_A)) >> CAPTURE_EAST) & E, -CAPTURE_EAST);
-            list = add_promotions(list, ((P & (LAST & NOT_FILE_H)) >> CAPTURE_WEST) & E, -CAPTURE_WEST);
-            list = add_promotions(list, ((P & LAST) >> PAWN_STEP) & ~O, -PAWN_STEP);
+            add_promotions(add, ((P & (LAST & NOT_FILE_A)) >> CAPTURE_EAST) & E, -CAPTURE_EAST);
+            add_promotions(add, ((P & (LAST & NOT_FILE_H)) >> CAPTURE_WEST) & E, -CAPTURE_WEST);
+            add_promotions(add, ((P & LAST) >> PAWN_STEP) & ~O, -PAWN_STEP);
         }
-        list = add_pawn_moves(list, ((P & (OTHERS & NOT_FILE_A)) >> CAPTURE_EAST) & E, -CAPTURE_EAST, NORMAL);
-        list = add_pawn_moves(list, ((P & (OTHERS & NOT_FILE_H)) >> CAPTURE_WEST) & E, -CAPTURE_WEST, NORMAL);
+        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_A)) >> CAPTURE_EAST) & E, -CAPTURE_EAST, NORMAL);
+        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_H)) >> CAPTURE_WEST) & E, -CAPTURE_WEST, NORMAL);
         if (pos.ep_square != NO_SQUARE) {
             const Bitboard ep = square_bb(pos.ep_square);
             if (((P & NOT_FILE_A) >> CAPTURE_EAST) & ep)
-                *list++ = make_move_code(pos.ep_square + CAPTURE_EAST, pos.ep_square, EN_PASSANT);
+                add(make_move_code(pos.ep_square + CAPTURE_EAST, pos.ep_square, EN_PASSANT), PAWN);
             if (((P & NOT_FILE_H) >> CAPTURE_WEST) & ep)
-                *list++ = make_move_code(pos.ep_square + CAPTURE_WEST, pos.ep_square, EN_PASSANT);
+                add(make_move_code(pos.ep_square + CAPTURE_WEST, pos.ep_square, EN_PASSANT), PAWN);
         }
     }
 
-    return add_all_piece_moves(pos, list, E);
+    add_all_piece_moves(pos, add, E);
+}
+
+}  // namespace
+
+Move* generate_captures(const Position& pos, Move* list) {
+    add_captures(pos, [&](Move m, int) { *list++ = m; });
+    return list;
+}
+
+int generate_ordered_captures(const Position& pos, Move* moves, int* scores) {
+    int count = 0;
+    // Each move goes behind every move that scores as much: the stable order.
+    add_captures(pos, [&](Move m, int mover) {
+        const int score = capture_score(pos, m, mover);
+        int i = count++;
+        for (; i > 0 && scores[i - 1] < score; i--) {
+            moves[i] = moves[i - 1];
+            scores[i] = scores[i - 1];
+        }
+        moves[i] = m;
+        scores[i] = score;
+    });
+    return count;
 }
 
 Move* generate_quiet_moves(const Position& pos, Move* list) {
+    const auto add = [&](Move m, int) { *list++ = m; };
     const int us = pos.side;
     const Bitboard P = pieces(pos, us, PAWN);
     const Bitboard O = occupancy(pos);
     const Bitboard empty = ~O;
 
     if (us == WHITE) {
-        list = add_castle<castle_index(WHITE, KING_SIDE)>(pos, list, O);
-        list = add_castle<castle_index(WHITE, QUEEN_SIDE)>(pos, list, O);
+        add_castle<castle_index(WHITE, KING_SIDE)>(pos, add, O);
+        add_castle<castle_index(WHITE, QUEEN_SIDE)>(pos, add, O);
         const Bitboard single = ((P & rank_bb(RANK_2)) << PAWN_STEP) & empty;
-        list = add_pawn_moves(list, (single << PAWN_STEP) & empty, 2 * PAWN_STEP, DOUBLE_STEP);
-        list = add_pawn_moves(list, ((P & ~rank_bb(RANK_7)) << PAWN_STEP) & empty, PAWN_STEP, NORMAL);
+        add_pawn_moves(add, (single << PAWN_STEP) & empty, 2 * PAWN_STEP, DOUBLE_STEP);
+        add_pawn_moves(add, ((P & ~rank_bb(RANK_7)) << PAWN_STEP) & empty, PAWN_STEP, NORMAL);
     } else {
-        list = add_castle<castle_index(BLACK, KING_SIDE)>(pos, list, O);
-        list = add_castle<castle_index(BLACK, QUEEN_SIDE)>(pos, list, O);
+        add_castle<castle_index(BLACK, KING_SIDE)>(pos, add, O);
+        add_castle<castle_index(BLACK, QUEEN_SIDE)>(pos, add, O);
         const Bitboard single = ((P & rank_bb(RANK_7)) >> PAWN_STEP) & empty;
-        list = add_pawn_moves(list, (single >> PAWN_STEP) & empty, -2 * PAWN_STEP, DOUBLE_STEP);
-        list = add_pawn_moves(list, ((P & ~rank_bb(RANK_2)) >> PAWN_STEP) & empty, -PAWN_STEP, NORMAL);
+        add_pawn_moves(add, (single >> PAWN_STEP) & empty, -2 * PAWN_STEP, DOUBLE_STEP);
+        add_pawn_moves(add, ((P & ~rank_bb(RANK_2)) >> PAWN_STEP) & empty, -PAWN_STEP, NORMAL);
     }
 
-    return add_all_piece_moves(pos, list, empty);
+    add_all_piece_moves(pos, add, empty);
+    return list;
 }

@@ -6,6 +6,11 @@
 // Captures, en-passant captures and every promotion, in the engine's fixed order.
 Move* generate_captures(const Position& pos, Move* list);
 
+// The same moves in the order the picker hands them out, by capture_score
+// descending and ties in the order above, each with its score at the same
+// index. Returns how many.
+int generate_ordered_captures(const Position& pos, Move* moves, int* scores);
+
 // Castling, pawn steps that do not promote, and piece moves to empty squares.
 Move* generate_quiet_moves(const Position& pos, Move* list);
 

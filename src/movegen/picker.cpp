@@ -139,7 +139,7 @@ constexpr ValueWins make_value_wins() {
 
 constexpr ValueWins value_wins = make_value_wins();
 
-// is_good_capture for the move select_next has just taken.
+// is_good_capture for the move just taken, the last before mp.next.
 inline bool selected_capture_is_good(const MovePicker& mp, Move m) {
     const int score = mp.scores[mp.next - 1];
     return (score >= 0 && value_wins.by_score[score]) || is_good_capture(*mp.pos, m);
@@ -222,14 +222,13 @@ Move upcoming_move(const MovePicker& mp) {
 
 void init_capture_picker(MovePicker& mp, const Position& pos) {
     mp.pos = &pos;
-    mp.last = int(generate_captures(pos, mp.moves) - mp.moves);
-    score_captures(mp);
+    mp.last = generate_ordered_captures(pos, mp.moves, mp.scores);
     mp.next = 0;
 }
 
 Move next_capture(MovePicker& mp) {
     while (mp.next < mp.last) {
-        Move m = select_next(mp);
+        const Move m = mp.moves[mp.next++];
         if (selected_capture_is_good(mp, m)) return m;
     }
     return 0;

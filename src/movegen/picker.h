@@ -40,13 +40,17 @@ Move upcoming_move(const MovePicker& mp);
 void init_capture_picker(MovePicker& mp, const Position& pos);
 Move next_capture(MovePicker& mp);
 
-// Ordering score of a move from generate_captures.
+// Ordering score of a move from generate_captures whose mover is of mover_type.
 // Most valuable victim first, then least valuable attacker, from 0 for a king
 // taking a pawn; promotions without a capture below them all, the queen first;
 // en passant as a pawn taking a pawn.
-inline int capture_score(const Position& pos, Move m) {
+inline int capture_score(const Position& pos, Move m, int mover_type) {
     const int victim = pos.board[move_to(m)];
-    if (victim != EMPTY) return NO_TYPE * piece_type_of(victim) - piece_type_of(pos.board[move_from(m)]) + KING;
+    if (victim != EMPTY) return NO_TYPE * piece_type_of(victim) - mover_type + KING;
     if (is_promotion(m)) return promotion_type(m) - QUEEN - 1;
     return NO_TYPE * PAWN - PAWN + KING;
+}
+
+inline int capture_score(const Position& pos, Move m) {
+    return capture_score(pos, m, piece_type_of(pos.board[move_from(m)]));
 }

@@ -1,7 +1,8 @@
 // The picker's selection must emit exactly what one literal bubble pass per
 // move would: highest score first, ties in list order. Checked through the
 // picker itself on quiet moves scored by random history, with few distinct
-// scores so that ties are common.
+// scores so that ties are common; and on the captures, which quiescence takes
+// from a list generated in that order already.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -62,6 +63,37 @@ TEST(Selection, QuietMovesLeaveInTheOrderOfTheLiteralPass) {
         }
     }
     clear_move_ordering();
+}
+
+TEST(Selection, OrderedCapturesAreTheLiteralPassOverTheCaptureList) {
+    const char* const extra[] = {
+        // Promotions with and without a capture by pawns of both files, en passant.
+        "1n1r1q2/P1P1P2k/8/8/8/8/1p1p3K/R1B1N3 w - -",
+        "1n1r1q2/P1P1P2k/8/8/8/8/1p1p3K/R1B1N3 b - -",
+        "4k3/8/8/2PpP3/8/8/8/4K3 w - d6",
+    };
+    int lists = 0;
+    auto check = [&lists](const Position& pos, const std::vector<Move>& path) {
+        const std::vector<Move> captures = captures_of(pos);
+        std::vector<int> scores;
+        for (Move m : captures) scores.push_back(capture_score(pos, m));
+        Move moves[MAX_MOVES];
+        int ordered_scores[MAX_MOVES];
+        const int count = generate_ordered_captures(pos, moves, ordered_scores);
+        const std::vector<Move> ordered(moves, moves + count);
+        ASSERT_EQ(ordered, literal_order(captures, scores)) << path_text(path);
+        for (int i = 0; i < count; i++) ASSERT_EQ(ordered_scores[i], capture_score(pos, moves[i])) << path_text(path);
+        lists++;
+    };
+    for (const NamedFen& f : PERFT_POSITIONS) {
+        Position pos = position_of(f.fen);
+        walk_legal_tree(pos, 3, check);
+    }
+    for (const char* fen : extra) {
+        Position pos = position_of(fen);
+        walk_legal_tree(pos, 2, check);
+    }
+    EXPECT_GT(lists, 10000) << lists;
 }
 
 }  // namespace
