@@ -155,8 +155,30 @@ void init_move_picker(MovePicker& mp, const Position& pos, Move hash_move, int p
     mp.killer2 = killers[ply][1];
 }
 
+namespace {
+
+// The quiet moves' turn: the next one not tried already, else 0 and the turn
+// passes to the losing captures.
+[[gnu::always_inline]] inline Move next_quiet(MovePicker& mp) {
+    while (mp.next < mp.last) {
+        Move m = select_next(mp);
+        if (m == mp.hash_move || m == mp.killer1 || m == mp.killer2) continue;
+        return m;
+    }
+    mp.stage = BAD_CAPTURES;
+    mp.next = 0;
+    return 0;
+}
+
+}  // namespace
+
 Move next_move(MovePicker& mp) {
     const Position& pos = *mp.pos;
+    // Most calls come in the quiet moves' turn: one branch that holds its
+    // prediction, not the stages' jump.
+    if (mp.stage == QUIETS) [[likely]] {
+        if (const Move m = next_quiet(mp)) return m;
+    }
     switch (mp.stage) {
         case HASH_MOVE:
             if (mp.hash_move != 0 && is_move_playable(pos, mp.hash_move)) {
@@ -197,13 +219,7 @@ Move next_move(MovePicker& mp) {
             mp.stage = QUIETS;
             [[fallthrough]];
         case QUIETS:
-            while (mp.next < mp.last) {
-                Move m = select_next(mp);
-                if (m == mp.hash_move || m == mp.killer1 || m == mp.killer2) continue;
-                return m;
-            }
-            mp.stage = BAD_CAPTURES;
-            mp.next = 0;
+            if (const Move m = next_quiet(mp)) return m;
             [[fallthrough]];
         default:
             if (mp.next < mp.bad_last) return mp.bad_captures[mp.next++];
