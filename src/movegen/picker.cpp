@@ -81,12 +81,6 @@ void begin_selection(MovePicker& mp) {
     mp.order = uniform ? ORDER_SORTED : ORDER_UNSORTED;
 }
 
-inline void score_captures(MovePicker& mp) {
-    for (int i = 0; i < mp.last; i++) mp.scores[i] = capture_score(*mp.pos, mp.moves[i]);
-    mp.ranked_last = mp.last;
-    begin_selection(mp);
-}
-
 // History is never below zero, and most quiet moves have none: those keep
 // their generated order behind the credited ones, so only the credited ones
 // are ranked. The uncredited wait, in reverse, at the top of the list's
@@ -187,8 +181,9 @@ Move next_move(MovePicker& mp) {
             }
             [[fallthrough]];
         case GENERATE_CAPTURES:
-            mp.last = int(generate_captures(pos, mp.moves) - mp.moves);
-            score_captures(mp);
+            mp.last = generate_ordered_captures(pos, mp.moves, mp.scores);
+            mp.ranked_last = mp.last;
+            mp.order = ORDER_SORTED;
             mp.next = 0;
             mp.bad_last = 0;
             mp.stage = GOOD_CAPTURES;
