@@ -65,16 +65,31 @@ inline Bitboard occupancy(const Position& pos) { return pos.colour_bb[WHITE] | p
 
 inline Bitboard pieces(const Position& pos, int colour, int type) { return pos.colour_bb[colour] & pos.type_bb[type]; }
 
+inline Bitboard diagonal_sliders(const Position& pos) { return pos.type_bb[BISHOP] | pos.type_bb[QUEEN]; }
+inline Bitboard straight_sliders(const Position& pos) { return pos.type_bb[ROOK] | pos.type_bb[QUEEN]; }
+
+// The pawns of colour that attack s.
+inline Bitboard pawn_attackers(const Position& pos, int s, int colour) {
+    return pawn_attacks[colour ^ 1][s] & pieces(pos, colour, PAWN);
+}
+
+// The other pieces of either colour that attack s with the given squares occupied.
+[[gnu::always_inline]] inline Bitboard piece_attackers(const Position& pos, int s, Bitboard occ) {
+    return (knight_attacks[s] & pos.type_bb[KNIGHT]) | (bishop_attacks(s, occ) & diagonal_sliders(pos)) |
+           (rook_attacks(s, occ) & straight_sliders(pos)) | (king_attacks[s] & pos.type_bb[KING]);
+}
+
+// The pieces of colour that attack s with the given squares occupied.
+[[gnu::always_inline]] inline Bitboard attackers_of(const Position& pos, int s, int colour, Bitboard occ) {
+    // The pawn term is masked by colour with the rest: one mask fewer.
+    return (piece_attackers(pos, s, occ) | (pawn_attacks[colour ^ 1][s] & pos.type_bb[PAWN])) & pos.colour_bb[colour];
+}
+
 // Whether colour attacks s with the given squares occupied.
 [[gnu::always_inline]] inline bool is_attacked_through(const Position& pos, int s, int colour, Bitboard occ) {
     // One test at the end: the square is most often not attacked, and then
     // every term is needed anyway.
-    const Bitboard attackers = (pawn_attacks[colour ^ 1][s] & pos.type_bb[PAWN]) |
-                               (knight_attacks[s] & pos.type_bb[KNIGHT]) |
-                               (bishop_attacks(s, occ) & (pos.type_bb[BISHOP] | pos.type_bb[QUEEN])) |
-                               (rook_attacks(s, occ) & (pos.type_bb[ROOK] | pos.type_bb[QUEEN])) |
-                               (king_attacks[s] & pos.type_bb[KING]);
-    return (attackers & pos.colour_bb[colour]) != 0;
+    return attackers_of(pos, s, colour, occ) != 0;
 }
 
 inline bool is_attacked(const Position& pos, int s, int colour) {

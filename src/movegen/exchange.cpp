@@ -6,13 +6,7 @@ namespace {
 
 // Every piece of either colour that attacks `to` through the occupancy occ.
 inline Bitboard attackers_to(const Position& pos, int to, Bitboard occ) {
-    const Bitboard diagonal = pos.type_bb[BISHOP] | pos.type_bb[QUEEN];
-    const Bitboard straight = pos.type_bb[ROOK] | pos.type_bb[QUEEN];
-    const Bitboard attackers = (pawn_attacks[BLACK][to] & pieces(pos, WHITE, PAWN)) |
-                               (pawn_attacks[WHITE][to] & pieces(pos, BLACK, PAWN)) |
-                               (knight_attacks[to] & pos.type_bb[KNIGHT]) | (king_attacks[to] & pos.type_bb[KING]) |
-                               (bishop_attacks(to, occ) & diagonal) | (rook_attacks(to, occ) & straight);
-    return attackers & occ;
+    return (piece_attackers(pos, to, occ) | pawn_attackers(pos, to, WHITE) | pawn_attackers(pos, to, BLACK)) & occ;
 }
 
 // The cheapest piece type in a non-empty set.
@@ -26,8 +20,7 @@ inline int cheapest_type(const Position& pos, Bitboard set) {
 int exchange_after_capture(const Position& pos, int from, int to, Bitboard occ, Bitboard attackers) {
     int gain[32];
     gain[0] = piece_value[piece_type_of(pos.board[to])];
-    const Bitboard diagonal = pos.type_bb[BISHOP] | pos.type_bb[QUEEN];
-    const Bitboard straight = pos.type_bb[ROOK] | pos.type_bb[QUEEN];
+    const Bitboard diagonal = diagonal_sliders(pos), straight = straight_sliders(pos);
 
     int on_square = piece_type_of(pos.board[from]);
     int side = pos.side ^ 1;
@@ -71,7 +64,7 @@ int exchange_after_capture(const Position& pos, int from, int to, Bitboard occ, 
     // than the victim by more than a pawn here.
     const int them = pos.side ^ 1, from = move_from(m), to = move_to(m);
     const int loss = piece_value[mover] - piece_value[victim];
-    if (pawn_attacks[pos.side][to] & pieces(pos, them, PAWN)) return false;
+    if (pawn_attackers(pos, to, them)) return false;
     if (loss > piece_value[KNIGHT] && (knight_attacks[to] & pieces(pos, them, KNIGHT))) return false;
     const Bitboard occ = occupancy(pos) ^ square_bb(from);
     const Bitboard attackers = attackers_to(pos, to, occ);

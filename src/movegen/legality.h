@@ -10,13 +10,7 @@
 
 // The pieces of the side not to move that attack the king of the side to move.
 inline Bitboard checkers(const Position& pos) {
-    const int us = pos.side, k = pos.king_square[us];
-    const Bitboard occ = occupancy(pos);
-    const Bitboard attackers = (pawn_attacks[us][k] & pos.type_bb[PAWN]) | (knight_attacks[k] & pos.type_bb[KNIGHT]) |
-                               (bishop_attacks(k, occ) & (pos.type_bb[BISHOP] | pos.type_bb[QUEEN])) |
-                               (rook_attacks(k, occ) & (pos.type_bb[ROOK] | pos.type_bb[QUEEN])) |
-                               (king_attacks[k] & pos.type_bb[KING]);
-    return attackers & pos.colour_bb[us ^ 1];
+    return attackers_of(pos, pos.king_square[pos.side], pos.side ^ 1, occupancy(pos));
 }
 
 // The squares a move other than the king's must land on to answer a check: all
@@ -51,8 +45,7 @@ inline Bitboard exposing_squares(const Position& pos, Bitboard checking) {
     if (checking) return ~Bitboard(0);
     const int k = pos.king_square[pos.side];
     const Bitboard them = pos.colour_bb[pos.side ^ 1];
-    const Bitboard straight = them & (pos.type_bb[ROOK] | pos.type_bb[QUEEN]);
-    const Bitboard diagonal = them & (pos.type_bb[BISHOP] | pos.type_bb[QUEEN]);
+    const Bitboard straight = them & straight_sliders(pos), diagonal = them & diagonal_sliders(pos);
     const Bitboard rank = rank_bb(square_rank(k)), file = file_bb(square_file(k));
     Bitboard exposing = square_bb(k);
     if (rank & straight) exposing |= rank;
