@@ -50,19 +50,25 @@ int exchange_after_capture(const Position& pos, int from, int to, Bitboard occ, 
 
 }  // namespace
 
-// Out of line: folded into the pickers it burdens the search's frame more than
-// the call costs.
-[[gnu::noinline]] bool is_good_capture(const Position& pos, Move m) {
+bool is_good_capture(const Position& pos, Move m) {
     const int victim = piece_type_of(pos.board[move_to(m)]);
     const int mover = piece_type_of(pos.board[move_from(m)]);
     // The shortcuts below would call taking a king bad: no admitted position offers it.
     assert(victim != KING);
     if (piece_value[victim] >= piece_value[mover]) return true;
     if (move_kind(m) == EN_PASSANT) return true;
+    return dearer_capture_is_good(pos, m);
+}
+
+// Out of line: folded into the pickers it burdens the search's frame more than
+// the call costs.
+[[gnu::noinline]] bool dearer_capture_is_good(const Position& pos, Move m) {
+    const int them = pos.side ^ 1, from = move_from(m), to = move_to(m);
+    const int victim = piece_type_of(pos.board[to]), mover = piece_type_of(pos.board[from]);
+    assert(victim != KING && piece_value[victim] < piece_value[mover] && move_kind(m) != EN_PASSANT);
     // A defender worth d takes back, so the exchange is worth at most
     // victim - mover + d: below zero when a pawn defends, the mover being dearer
     // than the victim by more than a pawn here.
-    const int them = pos.side ^ 1, from = move_from(m), to = move_to(m);
     const int loss = piece_value[mover] - piece_value[victim];
     if (pawn_attackers(pos, to, them)) return false;
     if (loss > piece_value[KNIGHT] && (knight_attacks[to] & pieces(pos, them, KNIGHT))) return false;
@@ -70,10 +76,11 @@ int exchange_after_capture(const Position& pos, int from, int to, Bitboard occ, 
     const Bitboard attackers = attackers_to(pos, to, occ);
     const Bitboard defenders = attackers & pos.colour_bb[them];
     if (!defenders) return true;
-    // The same bound for the cheapest defender of any kind but the king, which
-    // cannot take back while another piece attacks.
-    const int cheapest = cheapest_type(pos, defenders);
-    if (cheapest != KING && loss > piece_value[cheapest]) return false;
+    // The same bound for a defender of any kind but the king, which cannot
+    // take back while another piece attacks; no loss outweighs a queen.
+    static_assert(piece_value[KNIGHT] == piece_value[BISHOP], "the minor pieces share one bound");
+    if (loss > piece_value[BISHOP] && (defenders & (pos.type_bb[KNIGHT] | pos.type_bb[BISHOP]))) return false;
+    if (loss > piece_value[ROOK] && (defenders & pos.type_bb[ROOK])) return false;
     return exchange_after_capture(pos, from, to, occ, attackers) >= 0;
 }
 

@@ -136,7 +136,7 @@ constexpr ValueWins value_wins = make_value_wins();
 // is_good_capture for the move just taken, the last before mp.next.
 inline bool selected_capture_is_good(const MovePicker& mp, Move m) {
     const int score = mp.scores[mp.next - 1];
-    return (score >= 0 && value_wins.by_score[score]) || is_good_capture(*mp.pos, m);
+    return (score >= 0 && value_wins.by_score[score]) || dearer_capture_is_good(*mp.pos, m);
 }
 
 }  // namespace
