@@ -41,7 +41,7 @@ void think(Position& pos, Move* pv) {
     }
 }
 
-void go_command(Position& pos, const char* rest) {
+void read_go_parameters(const Position& pos, const char* rest) {
     int32_t time[2] = {-1, -1}, increment[2] = {0, 0}, moves_to_go = DEFAULT_MOVES_TO_GO;
     move_time = -1;
     pondering = 0;
@@ -70,7 +70,10 @@ void go_command(Position& pos, const char* rest) {
     }
 
     if (time[pos.side] >= 0) move_time = compute_move_time(time[pos.side], increment[pos.side], moves_to_go);
+}
 
+void go_command(Position& pos, const char* rest) {
+    read_go_parameters(pos, rest);
     Move pv[PV_SIZE];
     think(pos, pv);
 

@@ -19,6 +19,7 @@ TEST(Budget, MoveTimeFromClockIncrementAndMovesToGo) {
         {"1000 ms, increment 500: share 512", 1000, 500, 40, 502},
         {"last move before the control, 900 ms: reserve 90", 900, 0, 1, 800},
         {"last move before the control, 20 s: reserve capped at 1000", 20000, 0, 1, 18990},
+        {"two moves to go: no reserve, share 500", 1000, 0, 2, 490},
         {"time left caps a share grown by the increment", 100, 200, 40, 90},
         {"300 ms: share 7 is below the 10 ms margin", 300, 0, 40, 0},
         {"no time at all", 0, 0, 40, 0},
@@ -32,6 +33,37 @@ TEST(Budget, MoveTimeFromClockIncrementAndMovesToGo) {
         {"huge clock, most negative increment", INT32_MAX, INT32_MIN, 40, 0},
     };
     for (const Row& r : rows) EXPECT_EQ(compute_move_time(r.time, r.increment, r.moves_to_go), r.expected) << r.name;
+}
+
+// The clock, increment and moves to go of the side to move, read from the go line.
+TEST(Budget, GoLineGivesTheSideToMoveItsOwnClock) {
+    constexpr const char* WHITE_TO_MOVE = "4k3/8/8/8/8/8/8/4K3 w - -";
+    constexpr const char* BLACK_TO_MOVE = "4k3/8/8/8/8/8/8/4K3 b - -";
+    struct Row {
+        const char* name;
+        const char* fen;
+        const char* go;
+        int32_t expected;
+    } rows[] = {
+        {"white, no movestogo: 40 moves, share 100", WHITE_TO_MOVE, "wtime 4000 btime 100000", 90},
+        {"black, no movestogo: its own clock", BLACK_TO_MOVE, "wtime 100000 btime 4000", 90},
+        {"white with its increment", WHITE_TO_MOVE, "wtime 5000 btime 5000 winc 1000 binc 0", 1090},
+        {"black with its increment", BLACK_TO_MOVE, "wtime 5000 btime 5000 winc 0 binc 1000", 1090},
+        {"black never gets white's increment", BLACK_TO_MOVE, "wtime 100000 btime 100 winc 100000", 0},
+        {"movestogo 2 of the side to move's clock", BLACK_TO_MOVE, "wtime 100000 btime 1000 movestogo 2", 490},
+        {"a keyword given twice keeps its last value", WHITE_TO_MOVE, "wtime 100 wtime 4000", 90},
+        {"movetime and depth are not read", WHITE_TO_MOVE, "movetime 1000 depth 6 wtime 4000", 90},
+        {"black to move and only wtime: no limit", BLACK_TO_MOVE, "wtime 4000", -1},
+        {"a negative clock: no limit", WHITE_TO_MOVE, "wtime -1 btime 4000", -1},
+        {"no clock at all: no limit", WHITE_TO_MOVE, "infinite", -1},
+    };
+    for (const Row& r : rows) {
+        const Position pos = position_of(r.fen);
+        move_time = 12345;
+        read_go_parameters(pos, r.go);
+        EXPECT_EQ(move_time, r.expected) << r.name << ": go " << r.go;
+    }
+    move_time = -1;
 }
 
 class SearchThink : public ::testing::Test {
@@ -72,6 +104,18 @@ TEST_F(SearchThink, ResetsMoveOrderingAndAdvancesTheDateButKeepsTheTable) {
     EXPECT_EQ(killers[10][0], 0);
     EXPECT_NE(table_entry(other_key), nullptr) << "a new search keeps the table";
     EXPECT_NE(pv[0], 0);
+}
+
+// Depth 1 here takes some 44,000 nodes, ten poll periods and more: with the
+// budget spent it still completes, and only depth 2 is cut.
+TEST_F(SearchThink, FirstIterationCompletesWhateverItsLength) {
+    Position pos = position_of("qqqqkqqq/8/8/8/8/8/8/QQQQKQQQ w - - 0 1");
+    move_time = 0;
+    Move pv[PV_SIZE] = {};
+    think(pos, pv);
+    EXPECT_EQ(root_depth, 2);
+    EXPECT_GT(node_count, 10 * 4096);
+    EXPECT_EQ(pv[0], mv("c1e3")) << "the best move of the whole first iteration";
 }
 
 TEST_F(SearchThink, SpentBudgetStopsAtTheFirstPollAfterDepthOne) {
