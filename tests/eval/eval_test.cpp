@@ -31,6 +31,7 @@ TEST(Eval, WorkedExamplesFromTheSideToMove) {
         {"1. e4, black to move: white mobility 48, e-pawn pst 20", AFTER_E4, -25},
         {"K+P against K, white to move: 100 + 14 + (25 - 20)", "4k3/8/8/8/8/8/4P3/4K3 w - -", 119},
         {"K+P against K, black to move: sign of the side to move", "4k3/8/8/8/8/8/4P3/4K3 b - -", -119},
+        {"two queens against K: 2000 + 2 (b1 queen) + 60 (black's king term)", "4k3/8/8/8/8/8/8/QQ2K3 w - -", 2062},
     };
     for (const Row& r : rows) {
         Position pos = position_of(r.fen);

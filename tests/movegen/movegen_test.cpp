@@ -84,6 +84,7 @@ TEST(MovegenTest, CastlingNeedsRightEmptySquaresAndSafeTransit) {
         {"black king side with f8 attacked", "4k2r/8/8/8/8/B7/8/4K3 b k -", "e8g8", false},
         {"black queen side with only b8 attacked", "r3k3/8/N7/8/8/8/8/4K3 b q -", "e8c8", true},
         {"black queen side with d8 attacked", "r3k3/8/8/8/8/8/8/3RK3 b q -", "e8c8", false},
+        {"black queen side with b8 held", "rn2k3/8/8/8/8/8/8/4K3 b q -", "e8c8", false},
         {"black in check cannot castle king side", "r3k2r/8/8/8/8/8/8/4R1K1 b kq -", "e8g8", false},
         {"black in check cannot castle queen side", "r3k2r/8/8/8/8/8/8/4R1K1 b kq -", "e8c8", false},
         {"the rights of the side not to move give nothing", "r3k2r/8/8/8/8/8/8/4K3 w kq -", "e8g8", false},

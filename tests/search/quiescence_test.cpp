@@ -26,6 +26,7 @@ TEST_F(Quiescence, ReturnsTheEvaluationWhenNothingIsSearched) {
         {"no captures or promotions", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -", INF},
         {"in check without captures: no mate test here", "4k3/8/8/8/8/8/8/r6K w - -", INF},
         {"stand pat reaches beta although a pawn hangs", "4k3/8/8/3p4/8/8/8/3QK3 w - -", 0},
+        {"stand pat exactly at beta: 900, pst -15, black pawn -15", "4k3/8/8/3p4/8/8/8/3QK3 w - -", 870},
         {"queen takes a pawn defended by a pawn: dropped", "4k3/8/2p5/3p4/8/8/8/3QK3 w - -", INF},
         {"promotion onto a square a rook guards: dropped", "r6k/4P3/8/8/8/8/8/4K3 w - -", INF},
         {"the only capture exposes the king: skipped", "6k1/8/8/8/7b/8/1n3R2/4K3 w - -", INF},

@@ -173,6 +173,13 @@ TEST_F(Search, NullMoveIsTriedOnlyWhereAllowed) {
     node_count = 0;
     search(pos, 0, -1, 0, 2, pv);
     EXPECT_EQ(node_count, 2) << "the root and one quiescence node";
+
+    // A static score exactly at beta is enough, and so is a null-move score exactly at beta.
+    const int at_beta = evaluate(pos);
+    hash_clear();
+    node_count = 0;
+    EXPECT_EQ(search(pos, 0, at_beta - 1, at_beta, 2, pv), at_beta);
+    EXPECT_EQ(node_count, 2) << "the null move cuts at once";
 }
 
 TEST_F(Search, NullMoveCutOffKeepsTheStoredMove) {

@@ -192,6 +192,18 @@ TEST_F(HashTable, ProbeCutsOffOnlyWhenDepthAndBoundFitTheWindow) {
     }
 }
 
+TEST_F(HashTable, ProbeFindsAKeyInEverySlotOfItsBucket) {
+    for (int i = 0; i < HASH_BUCKET_SIZE; i++) hash_store(bucket_key(i), MOVE_A, 100 + i, BOUND_EXACT, 4, 0);
+    for (int i = 0; i < HASH_BUCKET_SIZE; i++) {
+        ASSERT_EQ(bucket()[i].key, bucket_key(i)) << "fills in order";
+        Move move = 0;
+        int score = 0;
+        EXPECT_TRUE(hash_probe(bucket_key(i), 4, 200, 300, 0, &move, &score)) << "slot " << i;
+        EXPECT_EQ(score, 100 + i) << "slot " << i;
+        EXPECT_EQ(move, MOVE_A) << "slot " << i;
+    }
+}
+
 TEST_F(HashTable, MateScoresAreStoredRelativeToTheStoringNode) {
     struct Row {
         const char* name;

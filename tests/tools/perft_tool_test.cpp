@@ -150,10 +150,12 @@ TEST(PerftToolTest, DivideGivesEachRootMoveTheEnginesCount) {
     EXPECT_EQ(joined({run.lines.begin(), run.lines.end() - 1}), joined(expected));
 }
 
+// At depth 3 each promotion has a count of its own, so a letter written for the
+// wrong piece shows.
 TEST(PerftToolTest, DivideNamesPromotionsByTheirLetter) {
-    const ToolRun run = run_perft_tool({"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "1", "--divide"});
+    const ToolRun run = run_perft_tool({"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "3", "--divide"});
     EXPECT_EQ(run.status, 0);
-    for (const char* line : {"b7b8q: 1", "b7b8r: 1", "b7b8b: 1", "b7b8n: 1"})
+    for (const char* line : {"b7b8q: 78", "b7b8r: 57", "b7b8b: 60", "b7b8n: 32"})
         EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), line), run.lines.end()) << line << " in\n"
                                                                                         << joined(run.lines);
 }

@@ -11,6 +11,7 @@
 #include "engine_process.h"
 #include "game_board.h"
 #include "search_output.h"
+#include "uci/input.h"
 
 namespace {
 
@@ -130,6 +131,31 @@ TEST(ProtocolSearch, MateScoresCountMovesToMate) {
         }
         expect_quit(s.e);
     }
+}
+
+// Fifty rounds of a queen and king shuffling out and back: more reversible
+// plies than the game's key history keeps. The repetition scan must stop at
+// the oldest key kept, or it reads past the history and finds draws everywhere.
+TEST(ProtocolSearch, LongReversibleRunStillScoresTheQueen) {
+    GamePosition run{"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", {}};
+    for (int round = 0; round < 50; round++)
+        for (const char* m : {"d1a4", "e8e7", "a4d1", "e7e8"}) run.moves.push_back(m);
+    const Position pos = board_of(run);
+    ASSERT_EQ(pos.reversible_count, 200);
+    ASSERT_LT(pos.key_count, pos.reversible_count) << "the run must outgrow the kept history";
+    const std::string line = position_line(run);
+    ASSERT_LT(line.size(), size_t(LINE_SIZE)) << "the command must fit the engine's line";
+
+    ScopedEngine s;
+    ASSERT_TRUE(engine_start(s.e));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(run_search(s.e, line + "\n" + SPENT_CLOCK, lines, 5000));
+    const SearchAnswer a = expect_sound_answer(lines, pos);
+    EXPECT_EQ(a.best, "d1d4");
+    ASSERT_FALSE(a.infos.empty());
+    EXPECT_EQ(a.infos.back().score_kind, "cp");
+    EXPECT_EQ(a.infos.back().score, 1009) << "a queen up, not a draw";
+    expect_quit(s.e);
 }
 
 // With no legal move the answer is the null move, never the line of an
