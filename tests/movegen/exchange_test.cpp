@@ -28,6 +28,8 @@ TEST(ExchangeTest, GainListsAndCaptureVerdicts) {
         {"a lone rook loses itself for the pawn", "3rk3/8/8/3p4/8/8/3R4/4K3 w - -", "d2d5", -400, false},
         {"a queen behind the recapturing bishop joins the exchange", "7k/8/1n3n2/3p4/8/1B6/Q7/3R3K w - -", "d1d5", -75,
          false},
+        {"the queen's recapture opens the rook behind it: 100, 325, 325, 1000, 1000",
+         "3q2k1/8/5n2/3p4/8/2N5/3Q4/3R2K1 w - -", "c3d5", 100, true},
         {"the cheapest defender recaptures first", "3qk3/8/2p5/3n4/8/1B6/8/3RK3 w - -", "d1d5", -175, false},
         {"knight takes a defended rook is good", "4k3/8/2p5/3r4/8/4N3/8/4K3 w - -", "e3d5", 175, true},
         {"bishop takes a defended knight is an even trade", "4k3/8/2p5/3n4/8/8/6B1/4K3 w - -", "g2d5", 0, true},

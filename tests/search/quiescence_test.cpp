@@ -66,6 +66,19 @@ TEST_F(Quiescence, SearchesGoodCapturesAndPromotions) {
     }
 }
 
+// Queen takes a4 comes before queen takes d5 (same victim, same attacker). A
+// capture whose score is exactly beta ends the node: the second is not searched.
+TEST_F(Quiescence, CaptureScoringExactlyBetaCutsOff) {
+    Position pos = position_of("4k3/8/8/3p4/p7/8/8/3QK3 w - -");
+    Position after = pos;
+    play_game_move(after, mv("d1a4"));
+    const int beta = -evaluate(after);
+    ASSERT_LT(evaluate(pos), beta) << "standing pat must not reach beta";
+    Move pv[PV_SIZE] = {};
+    EXPECT_EQ(quiescence(pos, 0, -INF, beta, pv), beta);
+    EXPECT_EQ(node_count, 2) << "the node and its first capture's";
+}
+
 TEST_F(Quiescence, PlyLimitReturnsTheEvaluationWithoutCaptures) {
     Position pos = position_of("4k3/8/8/3p4/8/8/8/3QK3 w - -");
     Move pv[PV_SIZE] = {};

@@ -166,13 +166,15 @@ TEST_F(Search, NullMoveIsTriedOnlyWhereAllowed) {
             EXPECT_EQ(e->depth, r.depth) << r.name << ": stored at the node's depth";
         }
     }
-    // At depth 2 the null child has depth -1 and goes straight to quiescence.
+    // Three plies shallower: at depths 2 and 3 the null child goes straight to quiescence.
     Position pos = position_of("4k3/8/8/8/8/8/8/QQ2K3 w - -");
     Move pv[PV_SIZE] = {};
-    hash_clear();
-    node_count = 0;
-    search(pos, 0, -1, 0, 2, pv);
-    EXPECT_EQ(node_count, 2) << "the root and one quiescence node";
+    for (int depth : {2, 3}) {
+        hash_clear();
+        node_count = 0;
+        search(pos, 0, -1, 0, depth, pv);
+        EXPECT_EQ(node_count, 2) << "depth " << depth << ": the root and one quiescence node";
+    }
 
     // A static score exactly at beta is enough, and so is a null-move score exactly at beta.
     const int at_beta = evaluate(pos);
