@@ -24,6 +24,8 @@ enum Rank : int { RANK_1 = 0, RANK_2 = 1, RANK_3 = 2, RANK_6 = 5, RANK_7 = 6, RA
 
 constexpr Bitboard FILE_A_BB = 0x0101010101010101ULL;
 constexpr Bitboard FILE_H_BB = FILE_A_BB << FILE_H;
+constexpr Bitboard NOT_FILE_A_BB = ~FILE_A_BB;
+constexpr Bitboard NOT_FILE_H_BB = ~FILE_H_BB;
 constexpr Bitboard RANK_1_BB = 0xFF;
 constexpr Bitboard rank_bb(int rank) { return RANK_1_BB << (8 * rank); }
 constexpr Bitboard file_bb(int file) { return FILE_A_BB << file; }

@@ -30,9 +30,6 @@ int mobility(const Position& pos, int colour) {
 
 namespace {
 
-constexpr Bitboard NOT_FILE_A_BB = ~FILE_A_BB;
-constexpr Bitboard NOT_FILE_H_BB = ~FILE_H_BB;
-
 inline Bitboard fill_up(Bitboard b) {
     b |= b << 8;
     b |= b << 16;

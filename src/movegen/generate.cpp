@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr Bitboard NOT_FILE_A = ~FILE_A_BB;
-constexpr Bitboard NOT_FILE_H = ~FILE_H_BB;
 // A white pawn's captures towards file a and towards file h; a black pawn's are
 // the negatives, towards file h and file a.
 constexpr int CAPTURE_WEST = PAWN_STEP - 1;
@@ -72,33 +70,33 @@ template <class Add>
         constexpr Bitboard LAST = rank_bb(RANK_7), OTHERS = ~rank_bb(RANK_7);
         // Most positions have no pawn a step from promoting.
         if (P & LAST) [[unlikely]] {
-            add_promotions(add, ((P & (LAST & NOT_FILE_A)) << CAPTURE_WEST) & E, CAPTURE_WEST);
-            add_promotions(add, ((P & (LAST & NOT_FILE_H)) << CAPTURE_EAST) & E, CAPTURE_EAST);
+            add_promotions(add, ((P & (LAST & NOT_FILE_A_BB)) << CAPTURE_WEST) & E, CAPTURE_WEST);
+            add_promotions(add, ((P & (LAST & NOT_FILE_H_BB)) << CAPTURE_EAST) & E, CAPTURE_EAST);
             add_promotions(add, ((P & LAST) << PAWN_STEP) & ~O, PAWN_STEP);
         }
-        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_A)) << CAPTURE_WEST) & E, CAPTURE_WEST, NORMAL);
-        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_H)) << CAPTURE_EAST) & E, CAPTURE_EAST, NORMAL);
+        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_A_BB)) << CAPTURE_WEST) & E, CAPTURE_WEST, NORMAL);
+        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_H_BB)) << CAPTURE_EAST) & E, CAPTURE_EAST, NORMAL);
         if (pos.ep_square != NO_SQUARE) {
             const Bitboard ep = square_bb(pos.ep_square);
-            if (((P & NOT_FILE_A) << CAPTURE_WEST) & ep)
+            if (((P & NOT_FILE_A_BB) << CAPTURE_WEST) & ep)
                 add(make_move_code(pos.ep_square - CAPTURE_WEST, pos.ep_square, EN_PASSANT), PAWN);
-            if (((P & NOT_FILE_H) << CAPTURE_EAST) & ep)
+            if (((P & NOT_FILE_H_BB) << CAPTURE_EAST) & ep)
                 add(make_move_code(pos.ep_square - CAPTURE_EAST, pos.ep_square, EN_PASSANT), PAWN);
         }
     } else {
         constexpr Bitboard LAST = rank_bb(RANK_2), OTHERS = ~rank_bb(RANK_2);
         if (P & LAST) [[unlikely]] {
-            add_promotions(add, ((P & (LAST & NOT_FILE_A)) >> CAPTURE_EAST) & E, -CAPTURE_EAST);
-            add_promotions(add, ((P & (LAST & NOT_FILE_H)) >> CAPTURE_WEST) & E, -CAPTURE_WEST);
+            add_promotions(add, ((P & (LAST & NOT_FILE_A_BB)) >> CAPTURE_EAST) & E, -CAPTURE_EAST);
+            add_promotions(add, ((P & (LAST & NOT_FILE_H_BB)) >> CAPTURE_WEST) & E, -CAPTURE_WEST);
             add_promotions(add, ((P & LAST) >> PAWN_STEP) & ~O, -PAWN_STEP);
         }
-        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_A)) >> CAPTURE_EAST) & E, -CAPTURE_EAST, NORMAL);
-        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_H)) >> CAPTURE_WEST) & E, -CAPTURE_WEST, NORMAL);
+        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_A_BB)) >> CAPTURE_EAST) & E, -CAPTURE_EAST, NORMAL);
+        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_H_BB)) >> CAPTURE_WEST) & E, -CAPTURE_WEST, NORMAL);
         if (pos.ep_square != NO_SQUARE) {
             const Bitboard ep = square_bb(pos.ep_square);
-            if (((P & NOT_FILE_A) >> CAPTURE_EAST) & ep)
+            if (((P & NOT_FILE_A_BB) >> CAPTURE_EAST) & ep)
                 add(make_move_code(pos.ep_square + CAPTURE_EAST, pos.ep_square, EN_PASSANT), PAWN);
-            if (((P & NOT_FILE_H) >> CAPTURE_WEST) & ep)
+            if (((P & NOT_FILE_H_BB) >> CAPTURE_WEST) & ep)
                 add(make_move_code(pos.ep_square + CAPTURE_WEST, pos.ep_square, EN_PASSANT), PAWN);
         }
     }

@@ -63,11 +63,11 @@ constexpr Bitboard step_forward(Bitboard b) {
 }
 template <int US>
 constexpr Bitboard capture_toward_a(Bitboard b) {
-    return shifted<TOWARD_A<US>>(b & ~FILE_A_BB);
+    return shifted<TOWARD_A<US>>(b & NOT_FILE_A_BB);
 }
 template <int US>
 constexpr Bitboard capture_toward_h(Bitboard b) {
-    return shifted<TOWARD_H<US>>(b & ~FILE_H_BB);
+    return shifted<TOWARD_H<US>>(b & NOT_FILE_H_BB);
 }
 // Where a pawn stands after the first step of a double step.
 template <int US>
