@@ -30,20 +30,21 @@ int mobility(const Position& pos, int colour) {
 
 namespace {
 
+// Each step doubles the ranks filled: one, two, four.
 inline Bitboard fill_up(Bitboard b) {
-    b |= b << 8;
-    b |= b << 16;
-    return b | (b << 32);
+    b |= b << PAWN_STEP;
+    b |= b << (2 * PAWN_STEP);
+    return b | (b << (4 * PAWN_STEP));
 }
 
 inline Bitboard fill_down(Bitboard b) {
-    b |= b >> 8;
-    b |= b >> 16;
-    return b | (b >> 32);
+    b |= b >> PAWN_STEP;
+    b |= b >> (2 * PAWN_STEP);
+    return b | (b >> (4 * PAWN_STEP));
 }
 
-// A pawn's own file and its neighbours.
-inline Bitboard with_neighbour_files(Bitboard b) { return b | ((b << 1) & NOT_FILE_A_BB) | ((b >> 1) & NOT_FILE_H_BB); }
+// The squares a file over from those of b, on either side.
+inline Bitboard neighbour_files(Bitboard b) { return ((b << 1) & NOT_FILE_A_BB) | ((b >> 1) & NOT_FILE_H_BB); }
 
 }  // namespace
 
@@ -53,16 +54,14 @@ inline Bitboard with_neighbour_files(Bitboard b) { return b | ((b << 1) & NOT_FI
 int pawn_score(const Position& pos, int colour) {
     const Bitboard own = pieces(pos, colour, PAWN);
     const Bitboard enemy = pieces(pos, colour ^ 1, PAWN);
-    const Bitboard enemy_span = with_neighbour_files(enemy);
+    const Bitboard enemy_span = enemy | neighbour_files(enemy);
     // Squares from which an enemy pawn lies ahead on the same or a neighbouring file.
-    const Bitboard blocked = colour == WHITE ? fill_down(enemy_span >> 8) : fill_up(enemy_span << 8);
+    const Bitboard blocked = colour == WHITE ? fill_down(enemy_span >> PAWN_STEP) : fill_up(enemy_span << PAWN_STEP);
     int score = 0;
-    for (Bitboard b = own & ~blocked; b; b = clear_lowest_bit(b))
-        score += passed_bonus[colour][square_rank(first_bit(b))];
+    for_each_square(own & ~blocked, [&](int s) { score += passed_bonus[colour][square_rank(s)]; });
 
     const Bitboard own_files = fill_up(fill_down(own));
-    const Bitboard neighbours = ((own_files << 1) & NOT_FILE_A_BB) | ((own_files >> 1) & NOT_FILE_H_BB);
-    score -= ISOLATED_PAWN_PENALTY * popcount(own & ~neighbours);
+    score -= ISOLATED_PAWN_PENALTY * popcount(own & ~neighbour_files(own_files));
     return score;
 }
 
@@ -80,12 +79,14 @@ struct PawnEntry {
 };
 constexpr int PAWN_TABLE_BITS = 12;
 constexpr int PAWN_TABLE_SIZE = 1 << PAWN_TABLE_BITS;
+// 2^64 divided by the golden ratio: its products spread well into the top bits.
+constexpr uint64_t PAWN_HASH_MULTIPLIER = 0x9E3779B97F4A7C15ULL;
 PawnEntry pawn_table[PAWN_TABLE_SIZE];
 
 inline int pawn_terms(const Position& pos) {
     const Bitboard white = pieces(pos, WHITE, PAWN), black = pieces(pos, BLACK, PAWN);
     // Only picks the entry, which holds both sets: one multiplication is enough.
-    const uint64_t hash = (white ^ (black >> 3) ^ (black << 61)) * 0x9E3779B97F4A7C15ULL;
+    const uint64_t hash = (white ^ (black >> 3) ^ (black << 61)) * PAWN_HASH_MULTIPLIER;
     PawnEntry& e = pawn_table[hash >> (64 - PAWN_TABLE_BITS)];
     if (e.white != white || e.black != black) {
         e.white = white;
