@@ -107,6 +107,10 @@ constexpr int piece_type_of(int piece) { return piece >> 1; }
 constexpr int colour_of(int piece) { return piece & 1; }
 constexpr int make_piece(int type, int colour) { return type * 2 + colour; }
 
+// Tables by piece code and square.
+constexpr int PIECE_CODE_COUNT = make_piece(KING, BLACK) + 1;
+constexpr int SQUARE_COUNT = H8 + 1;
+
 constexpr int move_from(Move m) { return m & 63; }
 constexpr int move_to(Move m) { return (m >> 6) & 63; }
 constexpr int move_kind(Move m) { return m >> 12; }

@@ -6,7 +6,7 @@
 #include "movegen/exchange.h"
 #include "movegen/movegen.h"
 
-int32_t history[12][64];
+int32_t history[PIECE_CODE_COUNT][SQUARE_COUNT];
 Move killers[MAX_PLY][2];
 
 void clear_move_ordering() {
@@ -112,22 +112,18 @@ inline bool killer_is_playable(const MovePicker& mp, Move killer) {
            is_move_playable(*mp.pos, killer);
 }
 
-}  // namespace
-
-namespace {
-
 // A capture's ordering score names its victim and mover, so the score alone
 // shows the captures that take a piece worth at least the mover: the first
 // test of is_good_capture, without looking at the board.
 struct ValueWins {
-    bool by_score[NO_TYPE * KING + KING + 1];
+    bool by_score[CAPTURE_SCORE_LIMIT];
 };
 
 constexpr ValueWins make_value_wins() {
     ValueWins t{};
     for (int victim = PAWN; victim <= KING; victim++)
         for (int mover = PAWN; mover <= KING; mover++)
-            t.by_score[NO_TYPE * victim - mover + KING] = piece_value[victim] >= piece_value[mover];
+            t.by_score[victim_mover_score(victim, mover)] = piece_value[victim] >= piece_value[mover];
     return t;
 }
 
@@ -138,18 +134,6 @@ inline bool selected_capture_is_good(const MovePicker& mp, Move m) {
     const int score = mp.scores[mp.next - 1];
     return (score >= 0 && value_wins.by_score[score]) || dearer_capture_is_good(*mp.pos, m);
 }
-
-}  // namespace
-
-void init_move_picker(MovePicker& mp, const Position& pos, Move hash_move, int ply) {
-    mp.pos = &pos;
-    mp.stage = HASH_MOVE;
-    mp.hash_move = hash_move;
-    mp.killer1 = killers[ply][0];
-    mp.killer2 = killers[ply][1];
-}
-
-namespace {
 
 // The quiet moves' turn: the next one not tried already, else 0 and the turn
 // passes to the losing captures.
@@ -165,6 +149,14 @@ namespace {
 }
 
 }  // namespace
+
+void init_move_picker(MovePicker& mp, const Position& pos, Move hash_move, int ply) {
+    mp.pos = &pos;
+    mp.stage = HASH_MOVE;
+    mp.hash_move = hash_move;
+    mp.killer1 = killers[ply][0];
+    mp.killer2 = killers[ply][1];
+}
 
 Move next_move(MovePicker& mp) {
     const Position& pos = *mp.pos;

@@ -25,7 +25,7 @@ struct MovePicker {
 };
 
 // Credit of quiet moves by moving piece and target; cleared by every search.
-extern int32_t history[12][64];
+extern int32_t history[PIECE_CODE_COUNT][SQUARE_COUNT];
 // Two most recent quiet best moves per ply, slot 0 the newest.
 extern Move killers[MAX_PLY][2];
 
@@ -40,15 +40,20 @@ Move upcoming_move(const MovePicker& mp);
 void init_capture_picker(MovePicker& mp, const Position& pos);
 Move next_capture(MovePicker& mp);
 
-// Ordering score of a move from generate_captures whose mover is of mover_type.
 // Most valuable victim first, then least valuable attacker, from 0 for a king
-// taking a pawn; promotions without a capture below them all, the queen first;
-// en passant as a pawn taking a pawn.
+// taking a pawn.
+constexpr int victim_mover_score(int victim_type, int mover_type) { return NO_TYPE * victim_type - mover_type + KING; }
+// The scores of captures lie below this: the highest is a pawn taking a king.
+constexpr int CAPTURE_SCORE_LIMIT = victim_mover_score(KING, PAWN) + 1;
+
+// Ordering score of a move from generate_captures whose mover is of mover_type:
+// victim_mover_score for a capture; promotions without a capture below them
+// all, the queen first; en passant as a pawn taking a pawn.
 inline int capture_score(const Position& pos, Move m, int mover_type) {
     const int victim = pos.board[move_to(m)];
-    if (victim != EMPTY) return NO_TYPE * piece_type_of(victim) - mover_type + KING;
+    if (victim != EMPTY) return victim_mover_score(piece_type_of(victim), mover_type);
     if (is_promotion(m)) return promotion_type(m) - QUEEN - 1;
-    return NO_TYPE * PAWN - PAWN + KING;
+    return victim_mover_score(PAWN, PAWN);
 }
 
 inline int capture_score(const Position& pos, Move m) {
