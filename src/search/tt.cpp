@@ -21,7 +21,8 @@ constexpr uint32_t BYTES_PER_MB = 1048576;
 constexpr int ENTRIES_PER_MB = BYTES_PER_MB / sizeof(HashEntry);
 
 // Used only when not even 1 MB can be allocated, so a table always exists.
-alignas(64) HashEntry fallback_table[ENTRIES_PER_MB];
+constexpr size_t BUCKET_BYTES = HASH_BUCKET_SIZE * sizeof(HashEntry);
+alignas(BUCKET_BYTES) HashEntry fallback_table[ENTRIES_PER_MB];
 
 // The system memory the table lives in, when it is not the fallback.
 void* table_memory = nullptr;
@@ -33,6 +34,10 @@ constexpr size_t PAGE_BYTES = 4096;
 
 // The table holds only zeros: nothing has been written since it was made or cleared.
 bool hash_untouched = false;
+
+// An entry's depth is one byte, so in the choice of the entry to replace any
+// older entry comes before any younger one, and then the shallowest.
+constexpr int ENTRY_DEPTHS = UINT8_MAX + 1;
 
 int score_to_table(int score, int ply) {
     if (score < -MATE_BOUND) return score - ply;
@@ -91,11 +96,11 @@ void allocate_largest(int size) {
 // 64-byte bucket, which then goes to memory as one whole line.
 void zero_entries(HashEntry* entries, int count) {
 #if defined(__SSE2__)
-    static_assert(sizeof(HashEntry) == sizeof(__m128i), "one store per entry");
+    static_assert(sizeof(HashEntry) == sizeof(__m128i) && HASH_BUCKET_SIZE == 4, "one store per entry");
     const __m128i zero = _mm_setzero_si128();
     __m128i* store = reinterpret_cast<__m128i*>(entries);
     __m128i* const end = store + count;
-    for (; store < end; store += 4) {
+    for (; store < end; store += HASH_BUCKET_SIZE) {
         _mm_stream_si128(store, zero);
         _mm_stream_si128(store + 1, zero);
         _mm_stream_si128(store + 2, zero);
@@ -179,7 +184,8 @@ void hash_store(uint64_t key, Move move, int score, int flags, int depth, int pl
             if (move == 0) move = e.move;
             break;
         }
-        int value = ((hash_date - e.date) & (HASH_DATES - 1)) * 256 - e.depth + 255;
+        const int age = (hash_date - e.date) & (HASH_DATES - 1);
+        const int value = age * ENTRY_DEPTHS - e.depth + (ENTRY_DEPTHS - 1);
         if (value > best) {
             best = value;
             chosen = &e;
