@@ -181,8 +181,10 @@ Move next_move(MovePicker& mp) {
             mp.stage = GOOD_CAPTURES;
             [[fallthrough]];
         case GOOD_CAPTURES:
+            // In their final order already: taken one after another, as
+            // next_capture takes them.
             while (mp.next < mp.last) {
-                Move m = select_next(mp);
+                const Move m = mp.moves[mp.next++];
                 if (m == mp.hash_move) continue;
                 if (selected_capture_is_good(mp, m)) return m;
                 mp.bad_captures[mp.bad_last++] = m;
