@@ -1,5 +1,7 @@
 #include "movegen/movegen.h"
 
+#include <cassert>
+
 #include "movegen/legality.h"
 #include "movegen/picker.h"
 
@@ -127,8 +129,11 @@ int generate_ordered_captures(const Position& pos, Move* moves, int* scores) {
     return count;
 }
 
-Move* generate_quiet_moves(const Position& pos, Move* list) {
-    const auto add = [&](Move m, int) { *list++ = m; };
+namespace {
+
+// Castling, pawn steps that do not promote, and piece moves to empty squares.
+template <class Add>
+[[gnu::always_inline]] inline void add_quiets(const Position& pos, Add&& add) {
     const int us = pos.side;
     const Bitboard P = pieces(pos, us, PAWN);
     const Bitboard O = occupancy(pos);
@@ -149,5 +154,35 @@ Move* generate_quiet_moves(const Position& pos, Move* list) {
     }
 
     add_all_piece_moves(pos, add, empty);
+}
+
+}  // namespace
+
+Move* generate_quiet_moves(const Position& pos, Move* list) {
+    add_quiets(pos, [&](Move m, int) { *list++ = m; });
     return list;
+}
+
+int generate_quiets_by_history(const Position& pos, Move* moves, int* scores, int* credited_count) {
+    const int us = pos.side;
+    int credited = 0, uncredited = 0;
+    // The uncredited wait, in reverse, at the top of `scores` (a Move is an
+    // int), which the credited filling it from the bottom never reach.
+    int* const top = scores + MAX_MOVES - 1;
+    add_quiets(pos, [&](Move m, int mover) {
+        const int score = history[make_piece(mover, us)][move_to(m)];
+        assert(score >= 0);
+        if (score != 0) {
+            moves[credited] = m;
+            scores[credited++] = score;
+        } else {
+            top[-uncredited++] = m;
+        }
+    });
+    for (int i = 0; i < uncredited; i++) {
+        moves[credited + i] = top[-i];
+        scores[credited + i] = 0;
+    }
+    *credited_count = credited;
+    return credited + uncredited;
 }

@@ -1,6 +1,5 @@
 #include "movegen/picker.h"
 
-#include <cassert>
 #include <cstring>
 
 #include "movegen/exchange.h"
@@ -79,32 +78,6 @@ void begin_selection(MovePicker& mp) {
     bool uniform = true;
     for (int i = 1; i < mp.ranked_last && uniform; i++) uniform = mp.scores[i] == mp.scores[0];
     mp.order = uniform ? ORDER_SORTED : ORDER_UNSORTED;
-}
-
-// History is never below zero, and most quiet moves have none: those keep
-// their generated order behind the credited ones, so only the credited ones
-// are ranked. The uncredited wait, in reverse, at the top of the list's
-// stretch of `scores` (a Move is an int), which the credited scores filling
-// it from the bottom never reach.
-inline void score_quiets(MovePicker& mp, int count) {
-    const Position& pos = *mp.pos;
-    int credited = 0, uncredited = 0;
-    for (int i = 0; i < count; i++) {
-        const Move m = mp.moves[i];
-        const int score = history[pos.board[move_from(m)]][move_to(m)];
-        assert(score >= 0);
-        if (score != 0) {
-            mp.moves[credited] = m;
-            mp.scores[credited++] = score;
-        } else {
-            mp.scores[count - 1 - uncredited++] = m;
-        }
-    }
-    for (int i = 0; i < uncredited; i++) mp.moves[credited + i] = mp.scores[count - 1 - i];
-    for (int i = credited; i < count; i++) mp.scores[i] = 0;
-    mp.last = count;
-    mp.ranked_last = credited;
-    begin_selection(mp);
 }
 
 inline bool killer_is_playable(const MovePicker& mp, Move killer) {
@@ -202,11 +175,18 @@ Move next_move(MovePicker& mp) {
                 return mp.killer2;
             }
             [[fallthrough]];
-        case GENERATE_QUIETS:
-            score_quiets(mp, int(generate_quiet_moves(pos, mp.moves) - mp.moves));
+        case GENERATE_QUIETS: {
+            // History is never below zero, and most quiet moves have none:
+            // those keep their generated order behind the credited ones, so
+            // only the credited ones are ranked.
+            int credited;
+            mp.last = generate_quiets_by_history(pos, mp.moves, mp.scores, &credited);
+            mp.ranked_last = credited;
+            begin_selection(mp);
             mp.next = 0;
             mp.stage = QUIETS;
             [[fallthrough]];
+        }
         case QUIETS:
             if (const Move m = next_quiet(mp)) return m;
             [[fallthrough]];
