@@ -163,13 +163,16 @@ Move* generate_quiet_moves(const Position& pos, Move* list) {
     return list;
 }
 
-int generate_quiets_by_history(const Position& pos, Move* moves, int* scores, int* credited_count) {
+int generate_quiets_by_history(const Position& pos, const Move tried[TRIED_BEFORE_QUIETS], Move* moves, int* scores,
+                               int* credited_count) {
     const int us = pos.side;
+    const Move tried0 = tried[0], tried1 = tried[1], tried2 = tried[2];
     int credited = 0, uncredited = 0;
     // The uncredited wait, in reverse, at the top of `scores` (a Move is an
     // int), which the credited filling it from the bottom never reach.
     int* const top = scores + MAX_MOVES - 1;
     add_quiets(pos, [&](Move m, int mover) {
+        if ((m == tried0) | (m == tried1) | (m == tried2)) return;
         const int score = history[make_piece(mover, us)][move_to(m)];
         assert(score >= 0);
         if (score != 0) {

@@ -108,14 +108,10 @@ inline bool selected_capture_is_good(const MovePicker& mp, Move m) {
     return (score >= 0 && value_wins.by_score[score]) || dearer_capture_is_good(*mp.pos, m);
 }
 
-// The quiet moves' turn: the next one not tried already, else 0 and the turn
-// passes to the losing captures.
+// The quiet moves' turn: the next one, else 0 and the turn passes to the
+// losing captures.
 [[gnu::always_inline]] inline Move next_quiet(MovePicker& mp) {
-    while (mp.next < mp.last) {
-        Move m = select_next(mp);
-        if (m == mp.hash_move || m == mp.killer1 || m == mp.killer2) continue;
-        return m;
-    }
+    if (mp.next < mp.last) return select_next(mp);
     mp.stage = BAD_CAPTURES;
     mp.next = 0;
     return 0;
@@ -178,9 +174,11 @@ Move next_move(MovePicker& mp) {
         case GENERATE_QUIETS: {
             // History is never below zero, and most quiet moves have none:
             // those keep their generated order behind the credited ones, so
-            // only the credited ones are ranked.
+            // only the credited ones are ranked. The moves tried already are
+            // left out.
+            const Move tried[TRIED_BEFORE_QUIETS] = {mp.hash_move, mp.killer1, mp.killer2};
             int credited;
-            mp.last = generate_quiets_by_history(pos, mp.moves, mp.scores, &credited);
+            mp.last = generate_quiets_by_history(pos, tried, mp.moves, mp.scores, &credited);
             mp.ranked_last = credited;
             begin_selection(mp);
             mp.next = 0;
