@@ -25,24 +25,25 @@ void put_piece(Position& pos, int piece, int s) {
 // separated by slashes and followed by a space or the end of the text.
 bool read_placement(Position& pos, const char*& p) {
     for (int rank = RANK_8; rank >= RANK_1; rank--) {
-        int file = 0;
-        while (file < 8) {
+        int file = FILE_A;
+        while (file <= FILE_H) {
             char c = *p;
-            if (c >= '1' && c <= '8') {
+            // A digit counts empty squares.
+            if (c >= '1' && c <= '0' + FILE_COUNT) {
                 int run = c - '0';
-                if (file + run > 8) return false;
-                for (int i = 0; i < run; i++) pos.board[rank * 8 + file + i] = EMPTY;
+                if (file + run > FILE_COUNT) return false;
+                for (int i = 0; i < run; i++) pos.board[make_square(file + i, rank)] = EMPTY;
                 file += run;
             } else {
                 int piece = piece_of_letter(c);
                 if (piece < 0) return false;
-                put_piece(pos, piece, rank * 8 + file);
+                put_piece(pos, piece, make_square(file, rank));
                 file++;
             }
             p++;
         }
         char separator = *p;
-        if (rank > 0) {
+        if (rank > RANK_1) {
             if (separator != '/') return false;
             p++;
         } else {
@@ -79,7 +80,7 @@ bool ep_square_is_consistent(const Position& pos, int s) {
     int pawn = en_passant_pair(s);                             // where it stands now
     if (pos.board[s] != EMPTY || pos.board[behind] != EMPTY) return false;
     if (pos.board[pawn] != make_piece(PAWN, them)) return false;
-    return (pawn_attacks[them][s] & pieces(pos, us, PAWN)) != 0;
+    return pawn_attackers(pos, s, us) != 0;
 }
 
 }  // namespace
@@ -87,7 +88,7 @@ bool ep_square_is_consistent(const Position& pos, int s) {
 bool set_position(Position& target, const char* fen) {
     static Position pos;
     std::memset(&pos, 0, sizeof pos);
-    for (int s = 0; s < 64; s++) pos.board[s] = EMPTY;
+    for (int& piece : pos.board) piece = EMPTY;
 
     const char* p = fen;
     if (!read_placement(pos, p) || !placement_is_safe(pos)) return false;
@@ -103,10 +104,8 @@ bool set_position(Position& target, const char* fen) {
             for (const Castle& c : CASTLES)
                 if (*p == c.letter) pos.castle_rights |= c.right, p++;
         }
-        if (*p && p[1] && p[2] && p[1] >= 'a' && p[1] <= 'h' && p[2] >= '1' && p[2] <= '8') {
-            int s = (p[2] - '1') * 8 + (p[1] - 'a');
-            if (ep_square_is_consistent(pos, s)) pos.ep_square = s;
-        }
+        const int s = *p ? square_of_text(p + 1) : NO_SQUARE;
+        if (s != NO_SQUARE && ep_square_is_consistent(pos, s)) pos.ep_square = s;
     }
     pos.castle_rights = consistent_castle_rights(pos, pos.castle_rights);
     pos.reversible_count = 0;

@@ -2,7 +2,7 @@
 
 uint64_t compute_hash_key(const Position& pos) {
     uint64_t key = 0;
-    for (int s = 0; s < 64; s++)
+    for (int s = A1; s <= H8; s++)
         if (pos.board[s] != EMPTY) key ^= zobrist_piece[pos.board[s]][s];
     key = toggle_en_passant_key(pos, key ^ zobrist_castle[pos.castle_rights]);
     return pos.side == BLACK ? other_side_key(key) : key;
@@ -18,7 +18,7 @@ bool position_is_consistent(const Position& pos) {
     if (all_types != occupancy(pos)) return false;
 
     int material[2] = {0, 0}, pst_total[2] = {0, 0};
-    for (int s = 0; s < 64; s++) {
+    for (int s = A1; s <= H8; s++) {
         int piece = pos.board[s];
         if (piece == EMPTY) {
             if (occupancy(pos) & square_bb(s)) return false;

@@ -20,6 +20,7 @@ enum Square : int {
 };
 // clang-format on
 enum File : int { FILE_A = 0, FILE_H = 7 };
+constexpr int FILE_COUNT = FILE_H + 1;
 enum Rank : int { RANK_1 = 0, RANK_2 = 1, RANK_3 = 2, RANK_6 = 5, RANK_7 = 6, RANK_8 = 7 };
 
 constexpr Bitboard FILE_A_BB = 0x0101010101010101ULL;
@@ -76,6 +77,13 @@ constexpr int MATE_BOUND = 29999;
 
 constexpr int square_file(int s) { return s & 7; }
 constexpr int square_rank(int s) { return s >> 3; }
+constexpr int make_square(int file, int rank) { return rank * FILE_COUNT + file; }
+
+// The square that coordinate text such as "e3" begins with, NO_SQUARE if none.
+constexpr int square_of_text(const char* text) {
+    if (text[0] < 'a' || text[0] > 'a' + FILE_H || text[1] < '1' || text[1] > '1' + RANK_8) return NO_SQUARE;
+    return make_square(text[0] - 'a', text[1] - '1');
+}
 // With 32-bit registers a 64-bit multiply, shift or bit scan takes several
 // instructions or a library call, so some bit tricks work on the two halves
 // there instead; both ways give the same numbers.

@@ -10,12 +10,10 @@
 
 namespace {
 
-bool names_square(const char* text) { return text[0] >= 'a' && text[0] <= 'h' && text[1] >= '1' && text[1] <= '8'; }
-
 // The screen that keeps outside move text from corrupting the position or
 // letting the search capture a king; legal game moves always pass.
 bool move_text_is_acceptable(const Position& pos, const char* text, Move m) {
-    if (std::strlen(text) < 4 || !names_square(text) || !names_square(text + 2)) return false;
+    if (std::strlen(text) < 4 || m == 0) return false;
     const int from_piece = pos.board[move_from(m)], to_piece = pos.board[move_to(m)];
     if (from_piece == EMPTY || colour_of(from_piece) != pos.side) return false;
     if (to_piece != EMPTY && colour_of(to_piece) == pos.side) return false;
@@ -57,8 +55,9 @@ void play_move_list(Position& pos, const char* rest) {
 }  // namespace
 
 Move text_to_move(const Position& pos, const char* text) {
-    const int from = ((text[1] - '1') * 8 + (text[0] - 'a')) & 63;
-    const int to = ((text[3] - '1') * 8 + (text[2] - 'a')) & 63;
+    const int from = square_of_text(text);
+    const int to = from == NO_SQUARE ? NO_SQUARE : square_of_text(text + 2);
+    if (to == NO_SQUARE) return 0;
     const int type = piece_type_of(pos.board[from]);
     int kind = NORMAL;
     if (type == KING) {

@@ -7,5 +7,6 @@
 // was; the move list stops at the first move that is refused.
 void position_command(Position& pos, const char* rest);
 
-// The move code that the text names in pos, without a legality test.
+// The move code that the text names in pos, without a legality test; 0 when
+// the text does not begin with two squares.
 Move text_to_move(const Position& pos, const char* text);

@@ -50,7 +50,7 @@ inline Position position_of(const char* fen) {
     return pos;
 }
 
-inline int square_of(const char* text) { return (text[1] - '1') * 8 + (text[0] - 'a'); }
+inline int square_of(const char* text) { return square_of_text(text); }
 
 inline std::string square_name(int s) {
     if (s == NO_SQUARE) return "-";

@@ -278,6 +278,9 @@ TEST(TextToMove, ReadsTheKindFromThePieceAndTheText) {
         {"capital Q is not a promotion", PROMOTING, "a7a8Q", mv("a7a8")},
         {"no letter is not a promotion", PROMOTING, "a7a8", mv("a7a8")},
         {"the corners", CORNERS, "a1h8", mv("a1h8")},
+        {"a file past h names no move", START_FEN, "e2i4", 0},
+        {"a rank past 8 names no move", START_FEN, "e9e4", 0},
+        {"text too short for two squares names no move", START_FEN, "e2", 0},
     };
     for (const Row& r : rows) {
         const Position pos = position_of(r.fen);
