@@ -17,31 +17,30 @@ Bitboard pawn_attacks[2][64];
 Bitboard knight_attacks[64];
 Bitboard king_attacks[64];
 Bitboard passed_mask[2][64];
-Bitboard adjacent_files[8];
+Bitboard adjacent_files[FILE_COUNT];
 int32_t pst[6][64];
 int32_t castle_mask[64];
-uint64_t zobrist_piece[12][64];
-uint64_t zobrist_castle[16];
-uint64_t zobrist_ep[8];
+uint64_t zobrist_piece[PIECE_CODE_COUNT][SQUARE_COUNT];
+uint64_t zobrist_castle[CASTLE_RIGHTS_SETS];
+uint64_t zobrist_ep[FILE_COUNT];
 
 namespace {
-
-constexpr Bitboard A1_H8_DIAGONAL = 0x8040201008040201ULL;
-constexpr Bitboard H1_A8_DIAGONAL = 0x0102040810204080ULL;
 
 // On the 0x88 board a rank is 16 wide, so a step off the board sets a bit of 0x88.
 constexpr int STEP_0X88_EAST = 1;
 constexpr int STEP_0X88_NORTH = 16;
+constexpr int OFF_BOARD_0X88 = 0x88;
 
-int to_0x88(int s) { return square_rank(s) * 16 + square_file(s); }
-int from_0x88(int i) { return (i & 7) | ((i & 0x78) >> 1); }
+int to_0x88(int s) { return square_rank(s) * STEP_0X88_NORTH + square_file(s); }
+int from_0x88(int i) { return make_square(i % STEP_0X88_NORTH, i / STEP_0X88_NORTH); }
 
 // The on-board squares at the given 0x88 offsets from s.
-Bitboard leaper_set(int s, const int* offsets, int count) {
+template <int COUNT>
+Bitboard leaper_set(int s, const int (&offsets)[COUNT]) {
     Bitboard set = 0;
-    for (int i = 0; i < count; i++) {
-        int target = to_0x88(s) + offsets[i];
-        if ((target & 0x88) == 0) set |= square_bb(from_0x88(target));
+    for (int offset : offsets) {
+        int target = to_0x88(s) + offset;
+        if ((target & OFF_BOARD_0X88) == 0) set |= square_bb(from_0x88(target));
     }
     return set;
 }
@@ -53,7 +52,7 @@ void fill_slider_table(Bitboard table[64][64], int direction, bool coordinate_is
             Bitboard set = 0;
             for (int sign = -1; sign <= 1; sign += 2) {
                 int index = to_0x88(s) + sign * direction;
-                while ((index & 0x88) == 0) {
+                while ((index & OFF_BOARD_0X88) == 0) {
                     int square = from_0x88(index);
                     set |= square_bb(square);
                     int k = coordinate_is_rank ? square_rank(square) : square_file(square);
@@ -79,10 +78,13 @@ uint64_t next_zobrist(uint64_t& state) {
 }  // namespace
 
 void init_tables() {
+    // A diagonal keeps file - rank, an antidiagonal file + rank.
     for (int s = 0; s < 64; s++) {
-        int f = square_file(s), r = square_rank(s);
-        diag_mask[s] = f > r ? A1_H8_DIAGONAL >> (8 * (f - r)) : A1_H8_DIAGONAL << (8 * (r - f));
-        antidiag_mask[s] = f + r > 7 ? H1_A8_DIAGONAL << (8 * (f + r - 7)) : H1_A8_DIAGONAL >> (8 * (7 - f - r));
+        diag_mask[s] = antidiag_mask[s] = 0;
+        for (int t = 0; t < 64; t++) {
+            if (square_file(t) - square_rank(t) == square_file(s) - square_rank(s)) diag_mask[s] |= square_bb(t);
+            if (square_file(t) + square_rank(t) == square_file(s) + square_rank(s)) antidiag_mask[s] |= square_bb(t);
+        }
     }
 
     fill_slider_table(rank_attacks, STEP_0X88_EAST, false);
@@ -99,33 +101,33 @@ void init_tables() {
         queen_rays[s] = rank_attacks[s][0] | file_attacks[s][0] | diag_attacks[s][0] | antidiag_attacks[s][0];
     }
 
-    static const int white_pawn[] = {15, 17};
-    static const int black_pawn[] = {-17, -15};
-    static const int knight[] = {-33, -31, -18, -14, 14, 18, 31, 33};
-    static const int king[] = {-17, -16, -15, -1, 1, 15, 16, 17};
+    constexpr int N = STEP_0X88_NORTH, E = STEP_0X88_EAST;
+    static const int white_pawn[] = {N - E, N + E};
+    static const int black_pawn[] = {-N - E, -N + E};
+    static const int knight[] = {-2 * N - E, -2 * N + E, -N - 2 * E, -N + 2 * E,
+                                 N - 2 * E,  N + 2 * E,  2 * N - E,  2 * N + E};
+    static const int king[] = {-N - E, -N, -N + E, -E, E, N - E, N, N + E};
     for (int s = 0; s < 64; s++) {
-        pawn_attacks[WHITE][s] = leaper_set(s, white_pawn, 2);
-        pawn_attacks[BLACK][s] = leaper_set(s, black_pawn, 2);
-        knight_attacks[s] = leaper_set(s, knight, 8);
-        king_attacks[s] = leaper_set(s, king, 8);
+        pawn_attacks[WHITE][s] = leaper_set(s, white_pawn);
+        pawn_attacks[BLACK][s] = leaper_set(s, black_pawn);
+        knight_attacks[s] = leaper_set(s, knight);
+        king_attacks[s] = leaper_set(s, king);
+    }
+
+    for (int f = FILE_A; f <= FILE_H; f++) {
+        adjacent_files[f] = 0;
+        if (f > FILE_A) adjacent_files[f] |= file_bb(f - 1);
+        if (f < FILE_H) adjacent_files[f] |= file_bb(f + 1);
     }
 
     for (int s = 0; s < 64; s++) {
-        int f = square_file(s), r = square_rank(s);
-        Bitboard files = 0;
-        for (int g = f - 1; g <= f + 1; g++)
-            if (g >= 0 && g <= 7) files |= FILE_A_BB << g;
+        const int r = square_rank(s);
+        const Bitboard files = file_bb(square_file(s)) | adjacent_files[square_file(s)];
         Bitboard ahead_white = 0, ahead_black = 0;
-        for (int rank = r + 1; rank <= 7; rank++) ahead_white |= Bitboard(0xFF) << (8 * rank);
-        for (int rank = 0; rank < r; rank++) ahead_black |= Bitboard(0xFF) << (8 * rank);
+        for (int rank = r + 1; rank <= RANK_8; rank++) ahead_white |= rank_bb(rank);
+        for (int rank = RANK_1; rank < r; rank++) ahead_black |= rank_bb(rank);
         passed_mask[WHITE][s] = files & ahead_white;
         passed_mask[BLACK][s] = files & ahead_black;
-    }
-
-    for (int f = 0; f < 8; f++) {
-        adjacent_files[f] = 0;
-        if (f > 0) adjacent_files[f] |= FILE_A_BB << (f - 1);
-        if (f < 7) adjacent_files[f] |= FILE_A_BB << (f + 1);
     }
 
     for (int s = 0; s < 64; s++) {
@@ -146,8 +148,8 @@ void init_tables() {
     }
 
     uint64_t state = ZOBRIST_SEED;
-    for (int p = 0; p < 12; p++)
-        for (int s = 0; s < 64; s++) zobrist_piece[p][s] = next_zobrist(state);
-    for (int i = 0; i < 16; i++) zobrist_castle[i] = next_zobrist(state);
-    for (int i = 0; i < 8; i++) zobrist_ep[i] = next_zobrist(state);
+    for (auto& keys : zobrist_piece)
+        for (uint64_t& key : keys) key = next_zobrist(state);
+    for (uint64_t& key : zobrist_castle) key = next_zobrist(state);
+    for (uint64_t& key : zobrist_ep) key = next_zobrist(state);
 }

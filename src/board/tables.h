@@ -24,12 +24,12 @@ extern Bitboard king_attacks[64];
 // The pawn rules as they are named; the evaluation computes the same terms from
 // whole-board fills, and the test that holds the fills to these is their use.
 extern Bitboard passed_mask[2][64];
-extern Bitboard adjacent_files[8];
+extern Bitboard adjacent_files[FILE_COUNT];
 extern int32_t pst[6][64];
 extern int32_t castle_mask[64];
-extern uint64_t zobrist_piece[12][64];
-extern uint64_t zobrist_castle[16];
-extern uint64_t zobrist_ep[8];
+extern uint64_t zobrist_piece[PIECE_CODE_COUNT][SQUARE_COUNT];
+extern uint64_t zobrist_castle[CASTLE_RIGHTS_SETS];
+extern uint64_t zobrist_ep[FILE_COUNT];
 
 constexpr int centre_bonus[8] = {0, 2, 4, 5, 5, 4, 2, 0};
 

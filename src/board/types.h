@@ -44,6 +44,8 @@ enum CastleRight : int {
     BLACK_QUEEN_SIDE = 8,
     ALL_CASTLE_RIGHTS = 15,
 };
+// Every set of rights, for tables indexed by castle_rights.
+constexpr int CASTLE_RIGHTS_SETS = ALL_CASTLE_RIGHTS + 1;
 
 enum PieceType : int { PAWN = 0, KNIGHT = 1, BISHOP = 2, ROOK = 3, QUEEN = 4, KING = 5, NO_TYPE = 6 };
 
