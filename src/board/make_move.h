@@ -137,7 +137,7 @@ template <KeyUpkeep KEYS = WITH_KEY>
             }
             case DOUBLE_STEP: {
                 const int passed = en_passant_pair(to);
-                if (pawn_attacks[side][passed] & pos.colour_bb[opponent] & pos.type_bb[PAWN]) pos.ep_square = passed;
+                if (pawn_attackers(pos, passed, opponent)) pos.ep_square = passed;
                 break;
             }
             default: {
