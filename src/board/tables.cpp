@@ -4,6 +4,8 @@
 
 Bitboard diag_mask[64];
 Bitboard antidiag_mask[64];
+uint64_t rank_gather[64];
+uint64_t file_gather[64];
 Bitboard rank_attacks[64][64];
 Bitboard file_attacks[64][64];
 Bitboard diag_attacks[64][64];
@@ -85,6 +87,9 @@ void init_tables() {
             if (square_file(t) - square_rank(t) == square_file(s) - square_rank(s)) diag_mask[s] |= square_bb(t);
             if (square_file(t) + square_rank(t) == square_file(s) + square_rank(s)) antidiag_mask[s] |= square_bb(t);
         }
+        // File b of the square's rank onto the index's lowest bit.
+        rank_gather[s] = uint64_t(1) << (INDEX_SHIFT - 1 - FILE_COUNT * square_rank(s));
+        file_gather[s] = FILE_GATHER >> square_file(s);
     }
 
     fill_slider_table(rank_attacks, STEP_0X88_EAST, false);

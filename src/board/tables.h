@@ -5,6 +5,9 @@
 
 extern Bitboard diag_mask[64];
 extern Bitboard antidiag_mask[64];
+// Multipliers that lift a rank's or a file's inner squares into the top six bits.
+extern uint64_t rank_gather[64];
+extern uint64_t file_gather[64];
 // Slider attacks by square and the 6-bit occupancy of the line's inner squares.
 extern Bitboard rank_attacks[64][64];
 extern Bitboard file_attacks[64][64];
@@ -58,14 +61,18 @@ inline int diagonal_index_32(Bitboard line) {
     return int(((uint32_t(line) | uint32_t(line >> 32)) * DIAGONAL_GATHER_32) >> INDEX_SHIFT_32);
 }
 
-inline int rank_index_64(int s, Bitboard occ) { return int((occ >> (8 * square_rank(s) + 1)) & INNER_SQUARES); }
+// A power of two moves the whole board, so the rank needs no mask: lower ranks
+// fall below the index and higher ones off the top. A multiplication by a
+// table entry is cheaper than a shift by a computed count.
+inline int rank_index_64(int s, Bitboard occ) { return int((occ * rank_gather[s]) >> INDEX_SHIFT); }
 inline int rank_index_32(int s, Bitboard occ) {
     const uint32_t half = s >= 32 ? uint32_t(occ >> 32) : uint32_t(occ);
     return int((half >> (8 * (square_rank(s) & 3) + 1)) & INNER_SQUARES);
 }
 
+// The file gathered in place: the same partial products as moving it to file a first.
 inline int file_index_64(int s, Bitboard occ) {
-    return int((((occ >> square_file(s)) & FILE_A_BB) * FILE_GATHER) >> INDEX_SHIFT);
+    return int(((occ & (FILE_A_BB << square_file(s))) * file_gather[s]) >> INDEX_SHIFT);
 }
 inline int file_index_32(int s, Bitboard occ) {
     const int f = square_file(s);
