@@ -51,7 +51,8 @@ constexpr int CAPTURE_SCORE_LIMIT = victim_mover_score(KING, PAWN) + 1;
 // all, the queen first; en passant as a pawn taking a pawn.
 inline int capture_score(const Position& pos, Move m, int mover_type) {
     const int victim = pos.board[move_to(m)];
-    if (victim != EMPTY) return victim_mover_score(piece_type_of(victim), mover_type);
+    // Only a pawn moves to an empty square here.
+    if (mover_type != PAWN || victim != EMPTY) return victim_mover_score(piece_type_of(victim), mover_type);
     if (is_promotion(m)) return promotion_type(m) - QUEEN - 1;
     return victim_mover_score(PAWN, PAWN);
 }
