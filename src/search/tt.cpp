@@ -35,9 +35,16 @@ constexpr size_t PAGE_BYTES = 4096;
 // The table holds only zeros: nothing has been written since it was made or cleared.
 bool hash_untouched = false;
 
-// An entry's depth is one byte, so in the choice of the entry to replace any
-// older entry comes before any younger one, and then the shallowest.
+// An entry's depth is one byte, so one more than the deepest puts the age
+// above it in the replacement rank.
 constexpr int ENTRY_DEPTHS = UINT8_MAX + 1;
+
+// How much an entry deserves replacing: any older entry ranks above any
+// younger one, and then the shallowest.
+int replacement_rank(const HashEntry& e) {
+    const int age = (hash_date - e.date) & (HASH_DATES - 1);
+    return age * ENTRY_DEPTHS - e.depth;
+}
 
 int score_to_table(int score, int ply) {
     if (score < -MATE_BOUND) return score - ply;
@@ -175,20 +182,23 @@ bool hash_probe(uint64_t key, int depth, int alpha, int beta, int ply, Move* mov
 
 void hash_store(uint64_t key, Move move, int score, int flags, int depth, int ply) {
     HashEntry* bucket = hash_bucket(key);
-    HashEntry* chosen = bucket;
-    int best = -1;
+    HashEntry* chosen = nullptr;
     for (int i = 0; i < HASH_BUCKET_SIZE; i++) {
-        HashEntry& e = bucket[i];
-        if (e.key == key) {
-            chosen = &e;
-            if (move == 0) move = e.move;
+        if (bucket[i].key == key) {
+            chosen = &bucket[i];
+            if (move == 0) move = chosen->move;
             break;
         }
-        const int age = (hash_date - e.date) & (HASH_DATES - 1);
-        const int value = age * ENTRY_DEPTHS - e.depth + (ENTRY_DEPTHS - 1);
-        if (value > best) {
-            best = value;
-            chosen = &e;
+    }
+    // A new key replaces the first of the entries that rank highest; apart
+    // from the key search this scan has no branch the data decide.
+    if (!chosen) {
+        chosen = bucket;
+        int best = replacement_rank(bucket[0]);
+        for (int i = 1; i < HASH_BUCKET_SIZE; i++) {
+            const int rank = replacement_rank(bucket[i]);
+            chosen = rank > best ? &bucket[i] : chosen;
+            best = rank > best ? rank : best;
         }
     }
     hash_untouched = false;
