@@ -84,11 +84,12 @@ constexpr uint64_t PAWN_HASH_MULTIPLIER = 0x9E3779B97F4A7C15ULL;
 PawnEntry pawn_table[PAWN_TABLE_SIZE];
 
 inline int pawn_terms(const Position& pos) {
-    const Bitboard white = pieces(pos, WHITE, PAWN), black = pieces(pos, BLACK, PAWN);
+    // Every pawn not white is black.
+    const Bitboard white = pieces(pos, WHITE, PAWN), black = pos.type_bb[PAWN] ^ white;
     // Only picks the entry, which holds both sets: one multiplication is enough.
     const uint64_t hash = (white ^ (black >> 3) ^ (black << 61)) * PAWN_HASH_MULTIPLIER;
     PawnEntry& e = pawn_table[hash >> (64 - PAWN_TABLE_BITS)];
-    if (e.white != white || e.black != black) {
+    if (((e.white ^ white) | (e.black ^ black)) != 0) {
         e.white = white;
         e.black = black;
         e.score = pawn_score(pos, WHITE) - pawn_score(pos, BLACK);
