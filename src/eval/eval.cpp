@@ -15,11 +15,8 @@ inline int rook_mobility(int s, Bitboard occ) {
     return rank_count[s][rank_index(s, occ)] + file_count[s][file_index(s, occ)];
 }
 
-}  // namespace
-
 // Square counts from tables: the same numbers as counting each attack set's bits.
-int mobility(const Position& pos, int colour) {
-    const Bitboard occ = occupancy(pos);
+[[gnu::always_inline]] inline int side_mobility(const Position& pos, int colour, Bitboard occ) {
     int score = 0;
     for_each_square(pieces(pos, colour, BISHOP), [&](int s) { score += 4 * bishop_mobility(s, occ); });
     for_each_square(pieces(pos, colour, ROOK), [&](int s) { score += 2 * rook_mobility(s, occ); });
@@ -27,6 +24,10 @@ int mobility(const Position& pos, int colour) {
                     [&](int s) { score += bishop_mobility(s, occ) + rook_mobility(s, occ); });
     return score;
 }
+
+}  // namespace
+
+int mobility(const Position& pos, int colour) { return side_mobility(pos, colour, occupancy(pos)); }
 
 namespace {
 
@@ -83,17 +84,21 @@ constexpr int PAWN_TABLE_SIZE = 1 << PAWN_TABLE_BITS;
 constexpr uint64_t PAWN_HASH_MULTIPLIER = 0x9E3779B97F4A7C15ULL;
 PawnEntry pawn_table[PAWN_TABLE_SIZE];
 
+// Out of line, so that the common hit saves no registers for its calls.
+[[gnu::noinline]] int refresh_pawn_entry(PawnEntry& e, const Position& pos, Bitboard white, Bitboard black) {
+    e.white = white;
+    e.black = black;
+    e.score = pawn_score(pos, WHITE) - pawn_score(pos, BLACK);
+    return e.score;
+}
+
 inline int pawn_terms(const Position& pos) {
     // Every pawn not white is black.
     const Bitboard white = pieces(pos, WHITE, PAWN), black = pos.type_bb[PAWN] ^ white;
     // Only picks the entry, which holds both sets: one multiplication is enough.
     const uint64_t hash = (white ^ (black >> 3) ^ (black << 61)) * PAWN_HASH_MULTIPLIER;
     PawnEntry& e = pawn_table[hash >> (64 - PAWN_TABLE_BITS)];
-    if (((e.white ^ white) | (e.black ^ black)) != 0) {
-        e.white = white;
-        e.black = black;
-        e.score = pawn_score(pos, WHITE) - pawn_score(pos, BLACK);
-    }
+    if (((e.white ^ white) | (e.black ^ black)) != 0) return refresh_pawn_entry(e, pos, white, black);
     return e.score;
 }
 
@@ -106,14 +111,30 @@ int king_score(const Position& pos, int colour) {
     return 0;
 }
 
-int evaluate(const Position& pos) {
-    int d = pos.material[WHITE] - pos.material[BLACK];
-    // One unsigned comparison tests both ends of the band.
-    if (uint32_t(d + MOBILITY_BAND) <= uint32_t(2 * MOBILITY_BAND)) d += mobility(pos, WHITE) - mobility(pos, BLACK);
-    int score = d + pos.pst_sum[WHITE] - pos.pst_sum[BLACK];
-    score += pawn_terms(pos);
-    score += king_score(pos, WHITE) - king_score(pos, BLACK);
+namespace {
+
+inline int from_side_to_move(const Position& pos, int score) {
     if (uint32_t(score + EVAL_LIMIT) > uint32_t(2 * EVAL_LIMIT)) [[unlikely]]
         score = score > 0 ? EVAL_LIMIT : -EVAL_LIMIT;
     return pos.side == WHITE ? score : -score;
+}
+
+// Out of line and reached by a tail call, so that the evaluations without
+// mobility, most of them, save no registers for these calls.
+[[gnu::noinline]] int with_mobility(const Position& pos, int score) {
+    const Bitboard occ = occupancy(pos);
+    return from_side_to_move(pos, score + side_mobility(pos, WHITE, occ) - side_mobility(pos, BLACK, occ));
+}
+
+}  // namespace
+
+int evaluate(const Position& pos) {
+    // Every term but mobility, which the sum takes last: the same total in any
+    // order. The pawn terms come first, so that nothing waits across their refresh.
+    int score = pawn_terms(pos);
+    const int d = pos.material[WHITE] - pos.material[BLACK];
+    score += d + pos.pst_sum[WHITE] - pos.pst_sum[BLACK] + king_score(pos, WHITE) - king_score(pos, BLACK);
+    // One unsigned comparison tests both ends of the band.
+    if (uint32_t(d + MOBILITY_BAND) <= uint32_t(2 * MOBILITY_BAND)) return with_mobility(pos, score);
+    return from_side_to_move(pos, score);
 }
