@@ -4,6 +4,7 @@
 
 Bitboard diag_mask[64];
 Bitboard antidiag_mask[64];
+Bitboard file_mask[64];
 uint64_t rank_gather[64];
 uint64_t file_gather[64];
 Bitboard rank_attacks[64][64];
@@ -89,6 +90,7 @@ void init_tables() {
         }
         // File b of the square's rank onto the index's lowest bit.
         rank_gather[s] = uint64_t(1) << (INDEX_SHIFT - 1 - FILE_COUNT * square_rank(s));
+        file_mask[s] = file_bb(square_file(s));
         file_gather[s] = FILE_GATHER >> square_file(s);
     }
 

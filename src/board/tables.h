@@ -5,6 +5,7 @@
 
 extern Bitboard diag_mask[64];
 extern Bitboard antidiag_mask[64];
+extern Bitboard file_mask[64];
 // Multipliers that lift a rank's or a file's inner squares into the top six bits.
 extern uint64_t rank_gather[64];
 extern uint64_t file_gather[64];
@@ -72,7 +73,7 @@ inline int rank_index_32(int s, Bitboard occ) {
 
 // The file gathered in place: the same partial products as moving it to file a first.
 inline int file_index_64(int s, Bitboard occ) {
-    return int(((occ & (FILE_A_BB << square_file(s))) * file_gather[s]) >> INDEX_SHIFT);
+    return int(((occ & file_mask[s]) * file_gather[s]) >> INDEX_SHIFT);
 }
 inline int file_index_32(int s, Bitboard occ) {
     const int f = square_file(s);
