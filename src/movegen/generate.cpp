@@ -12,28 +12,29 @@ namespace {
 constexpr int CAPTURE_WEST = PAWN_STEP - 1;
 constexpr int CAPTURE_EAST = PAWN_STEP + 1;
 
-// The helpers hand each move to add(move, mover's type), which writes it.
+// The helpers hand each move to add(move, mover's type, target), which writes
+// it; the target comes as the square in hand, so no caller takes it apart again.
 
 // One move per target square; from = to - offset.
 template <class Add>
 [[gnu::always_inline]] inline void add_pawn_moves(Add&& add, Bitboard targets, int offset, int kind) {
-    for_each_square(targets, [&](int to) { add(make_move_code(to - offset, to, kind), PAWN); });
+    for_each_square(targets, [&](int to) { add(make_move_code(to - offset, to, kind), PAWN, to); });
 }
 
 template <class Add>
 [[gnu::always_inline]] inline void add_promotions(Add&& add, Bitboard targets, int offset) {
     for_each_square(targets, [&](int to) {
         const int from = to - offset;
-        add(make_move_code(from, to, PROMOTE_QUEEN), PAWN);
-        add(make_move_code(from, to, PROMOTE_ROOK), PAWN);
-        add(make_move_code(from, to, PROMOTE_BISHOP), PAWN);
-        add(make_move_code(from, to, PROMOTE_KNIGHT), PAWN);
+        add(make_move_code(from, to, PROMOTE_QUEEN), PAWN, to);
+        add(make_move_code(from, to, PROMOTE_ROOK), PAWN, to);
+        add(make_move_code(from, to, PROMOTE_BISHOP), PAWN, to);
+        add(make_move_code(from, to, PROMOTE_KNIGHT), PAWN, to);
     });
 }
 
 template <class Add>
 [[gnu::always_inline]] inline void add_piece_moves(Add&& add, int from, Bitboard targets, int type) {
-    for_each_square(targets, [&](int to) { add(make_move_code(from, to, NORMAL), type); });
+    for_each_square(targets, [&](int to) { add(make_move_code(from, to, NORMAL), type, to); });
 }
 
 // The castle's squares as constants: read through a reference they would be
@@ -41,7 +42,7 @@ template <class Add>
 template <int CASTLE_INDEX, class Add>
 [[gnu::always_inline]] inline void add_castle(const Position& pos, Add&& add, Bitboard occ) {
     constexpr Castle c = CASTLES[CASTLE_INDEX];
-    if (castle_is_allowed(pos, c, occ)) add(make_move_code(c.king_from, c.king_to, CASTLE), KING);
+    if (castle_is_allowed(pos, c, occ)) add(make_move_code(c.king_from, c.king_to, CASTLE), KING, c.king_to);
 }
 
 // Knights, then bishops, rooks and queens, then the king, each onto `allowed`.
@@ -81,9 +82,9 @@ template <class Add>
         if (pos.ep_square != NO_SQUARE) {
             const Bitboard ep = square_bb(pos.ep_square);
             if (((P & NOT_FILE_A_BB) << CAPTURE_WEST) & ep)
-                add(make_move_code(pos.ep_square - CAPTURE_WEST, pos.ep_square, EN_PASSANT), PAWN);
+                add(make_move_code(pos.ep_square - CAPTURE_WEST, pos.ep_square, EN_PASSANT), PAWN, pos.ep_square);
             if (((P & NOT_FILE_H_BB) << CAPTURE_EAST) & ep)
-                add(make_move_code(pos.ep_square - CAPTURE_EAST, pos.ep_square, EN_PASSANT), PAWN);
+                add(make_move_code(pos.ep_square - CAPTURE_EAST, pos.ep_square, EN_PASSANT), PAWN, pos.ep_square);
         }
     } else {
         constexpr Bitboard LAST = rank_bb(RANK_2), OTHERS = ~rank_bb(RANK_2);
@@ -97,9 +98,9 @@ template <class Add>
         if (pos.ep_square != NO_SQUARE) {
             const Bitboard ep = square_bb(pos.ep_square);
             if (((P & NOT_FILE_A_BB) >> CAPTURE_EAST) & ep)
-                add(make_move_code(pos.ep_square + CAPTURE_EAST, pos.ep_square, EN_PASSANT), PAWN);
+                add(make_move_code(pos.ep_square + CAPTURE_EAST, pos.ep_square, EN_PASSANT), PAWN, pos.ep_square);
             if (((P & NOT_FILE_H_BB) >> CAPTURE_WEST) & ep)
-                add(make_move_code(pos.ep_square + CAPTURE_WEST, pos.ep_square, EN_PASSANT), PAWN);
+                add(make_move_code(pos.ep_square + CAPTURE_WEST, pos.ep_square, EN_PASSANT), PAWN, pos.ep_square);
         }
     }
 
@@ -109,15 +110,15 @@ template <class Add>
 }  // namespace
 
 Move* generate_captures(const Position& pos, Move* list) {
-    add_captures(pos, [&](Move m, int) { *list++ = m; });
+    add_captures(pos, [&](Move m, int, int) { *list++ = m; });
     return list;
 }
 
 int generate_ordered_captures(const Position& pos, Move* moves, int* scores) {
     int count = 0;
     // Each move goes behind every move that scores as much: the stable order.
-    add_captures(pos, [&](Move m, int mover) {
-        const int score = capture_score(pos, m, mover);
+    add_captures(pos, [&](Move m, int mover, int to) {
+        const int score = capture_score(pos, m, mover, to);
         int i = count++;
         for (; i > 0 && scores[i - 1] < score; i--) {
             moves[i] = moves[i - 1];
@@ -159,7 +160,7 @@ template <class Add>
 }  // namespace
 
 Move* generate_quiet_moves(const Position& pos, Move* list) {
-    add_quiets(pos, [&](Move m, int) { *list++ = m; });
+    add_quiets(pos, [&](Move m, int, int) { *list++ = m; });
     return list;
 }
 
@@ -171,9 +172,9 @@ int generate_quiets_by_history(const Position& pos, const Move tried[TRIED_BEFOR
     // The uncredited wait, in reverse, at the top of `scores` (a Move is an
     // int), which the credited filling it from the bottom never reach.
     int* const top = scores + MAX_MOVES - 1;
-    add_quiets(pos, [&](Move m, int mover) {
+    add_quiets(pos, [&](Move m, int mover, int to) {
         if ((m == tried0) | (m == tried1) | (m == tried2)) return;
-        const int score = history[make_piece(mover, us)][move_to(m)];
+        const int score = history[make_piece(mover, us)][to];
         assert(score >= 0);
         if (score != 0) {
             moves[credited] = m;

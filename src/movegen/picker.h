@@ -2,6 +2,8 @@
 // losing captures; and the capture-only picker of quiescence.
 #pragma once
 
+#include <cassert>
+
 #include "board/position.h"
 
 enum ListOrder : int { ORDER_UNSORTED = 0, ORDER_FIRST_TAKEN = 1, ORDER_SORTED = 2 };
@@ -46,11 +48,12 @@ constexpr int victim_mover_score(int victim_type, int mover_type) { return NO_TY
 // The scores of captures lie below this: the highest is a pawn taking a king.
 constexpr int CAPTURE_SCORE_LIMIT = victim_mover_score(KING, PAWN) + 1;
 
-// Ordering score of a move from generate_captures whose mover is of mover_type:
-// victim_mover_score for a capture; promotions without a capture below them
-// all, the queen first; en passant as a pawn taking a pawn.
-inline int capture_score(const Position& pos, Move m, int mover_type) {
-    const int victim = pos.board[move_to(m)];
+// Ordering score of a move from generate_captures whose mover is of mover_type
+// and target `to`: victim_mover_score for a capture; promotions without a
+// capture below them all, the queen first; en passant as a pawn taking a pawn.
+inline int capture_score(const Position& pos, Move m, int mover_type, int to) {
+    assert(to == move_to(m));
+    const int victim = pos.board[to];
     // Only a pawn moves to an empty square here.
     if (mover_type != PAWN || victim != EMPTY) return victim_mover_score(piece_type_of(victim), mover_type);
     if (is_promotion(m)) return promotion_type(m) - QUEEN - 1;
@@ -58,5 +61,5 @@ inline int capture_score(const Position& pos, Move m, int mover_type) {
 }
 
 inline int capture_score(const Position& pos, Move m) {
-    return capture_score(pos, m, piece_type_of(pos.board[move_from(m)]));
+    return capture_score(pos, m, piece_type_of(pos.board[move_from(m)]), move_to(m));
 }
