@@ -62,6 +62,8 @@ TEST_F(PickerTest, StagesComeOutInOrder) {
          "e4d5 c3b5 h1h2 c3a4 e4e5 c3b1 c3d1 c3a2 c3e2 h1g1 h1g2 c3d5"},
         {"killers not playable here are passed over", 0, mv("b2b4", DOUBLE_STEP), mv("h1h3"),
          "e4d5 c3b5 h1h2 c3a4 e4e5 c3b1 c3d1 c3a2 c3e2 h1g1 h1g2 c3d5"},
+        {"killers passed over leave the other moves onto their targets", 0, mv("b1a2"), mv("g1g2"),
+         "e4d5 c3b5 h1h2 c3a4 e4e5 c3b1 c3d1 c3a2 c3e2 h1g1 h1g2 c3d5"},
         {"the second killer still comes when the first is not playable", 0, mv("b2b4", DOUBLE_STEP), mv("h1g1"),
          "e4d5 h1g1 c3b5 h1h2 c3a4 e4e5 c3b1 c3d1 c3a2 c3e2 h1g2 c3d5"},
         {"a hash move that is not playable here is passed over", mv("a8a1"), 0, 0,
