@@ -168,16 +168,12 @@ int generate_quiets_by_history(const Position& pos, const Move tried[TRIED_BEFOR
                                int* credited_count) {
     const int us = pos.side;
     const Move tried0 = tried[0], tried1 = tried[1], tried2 = tried[2];
-    // Few moves share a target with a tried move: only those are compared.
-    // With 32-bit registers the test of one bit costs more than the comparisons.
-    const Bitboard tried_targets = square_bb(move_to(tried0)) | square_bb(move_to(tried1)) | square_bb(move_to(tried2));
     int credited = 0, uncredited = 0;
     // The uncredited wait, in reverse, at the top of `scores` (a Move is an
     // int), which the credited filling it from the bottom never reach.
     int* const top = scores + MAX_MOVES - 1;
     add_quiets(pos, [&](Move m, int mover, int to) {
-        const bool may_be_tried = !WIDE_REGISTERS || (tried_targets & square_bb(to));
-        if (may_be_tried && ((m == tried0) | (m == tried1) | (m == tried2))) return;
+        if ((m == tried0) | (m == tried1) | (m == tried2)) return;
         const int score = history[make_piece(mover, us)][to];
         assert(score >= 0);
         if (score != 0) {
