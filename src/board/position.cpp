@@ -32,7 +32,7 @@ bool position_is_consistent(const Position& pos) {
     }
     for (int c = WHITE; c <= BLACK; c++) {
         Bitboard king = pieces(pos, c, KING);
-        if (popcount(king) != 1 || first_bit(king) != pos.king_square[c]) return false;
+        if (popcount(king) != 1 || int(first_bit(king)) != pos.king_square[c]) return false;
         if (material[c] != pos.material[c] || pst_total[c] != pos.pst_sum[c]) return false;
     }
     if (pos.side != WHITE && pos.side != BLACK) return false;

@@ -65,40 +65,40 @@ inline int diagonal_index_32(Bitboard line) {
 // A power of two moves the whole board, so the rank needs no mask: lower ranks
 // fall below the index and higher ones off the top. A multiplication by a
 // table entry is cheaper than a shift by a computed count.
-inline int rank_index_64(int s, Bitboard occ) { return int((occ * rank_gather[s]) >> INDEX_SHIFT); }
-inline int rank_index_32(int s, Bitboard occ) {
+inline int rank_index_64(SquareIndex s, Bitboard occ) { return int((occ * rank_gather[s]) >> INDEX_SHIFT); }
+inline int rank_index_32(SquareIndex s, Bitboard occ) {
     const uint32_t half = s >= 32 ? uint32_t(occ >> 32) : uint32_t(occ);
     return int((half >> (8 * (square_rank(s) & 3) + 1)) & INNER_SQUARES);
 }
 
 // The file gathered in place: the same partial products as moving it to file a first.
-inline int file_index_64(int s, Bitboard occ) {
+inline int file_index_64(SquareIndex s, Bitboard occ) {
     return int(((occ & file_mask[s]) * file_gather[s]) >> INDEX_SHIFT);
 }
-inline int file_index_32(int s, Bitboard occ) {
+inline int file_index_32(SquareIndex s, Bitboard occ) {
     const int f = square_file(s);
     const uint32_t low = (uint32_t(occ) >> f) & FILE_A_HALF, high = (uint32_t(occ >> 32) >> f) & FILE_A_HALF;
     return int((low * FILE_GATHER_LOW + high * FILE_GATHER_HIGH) >> INDEX_SHIFT_32);
 }
 
 // Whichever of the two the processor does in fewer instructions.
-inline int diag_index(int s, Bitboard occ) {
+inline int diag_index(SquareIndex s, Bitboard occ) {
     const Bitboard line = occ & diag_mask[s];
     return WIDE_REGISTERS ? diagonal_index_64(line) : diagonal_index_32(line);
 }
-inline int antidiag_index(int s, Bitboard occ) {
+inline int antidiag_index(SquareIndex s, Bitboard occ) {
     const Bitboard line = occ & antidiag_mask[s];
     return WIDE_REGISTERS ? diagonal_index_64(line) : diagonal_index_32(line);
 }
-inline int rank_index(int s, Bitboard occ) { return WIDE_REGISTERS ? rank_index_64(s, occ) : rank_index_32(s, occ); }
-inline int file_index(int s, Bitboard occ) { return WIDE_REGISTERS ? file_index_64(s, occ) : file_index_32(s, occ); }
+inline int rank_index(SquareIndex s, Bitboard occ) { return WIDE_REGISTERS ? rank_index_64(s, occ) : rank_index_32(s, occ); }
+inline int file_index(SquareIndex s, Bitboard occ) { return WIDE_REGISTERS ? file_index_64(s, occ) : file_index_32(s, occ); }
 
-inline Bitboard bishop_attacks(int s, Bitboard occ) {
+inline Bitboard bishop_attacks(SquareIndex s, Bitboard occ) {
     return diag_attacks[s][diag_index(s, occ)] | antidiag_attacks[s][antidiag_index(s, occ)];
 }
 
-inline Bitboard rook_attacks(int s, Bitboard occ) {
+inline Bitboard rook_attacks(SquareIndex s, Bitboard occ) {
     return rank_attacks[s][rank_index(s, occ)] | file_attacks[s][file_index(s, occ)];
 }
 
-inline Bitboard queen_attacks(int s, Bitboard occ) { return bishop_attacks(s, occ) | rook_attacks(s, occ); }
+inline Bitboard queen_attacks(SquareIndex s, Bitboard occ) { return bishop_attacks(s, occ) | rook_attacks(s, occ); }

@@ -77,6 +77,10 @@ constexpr int INFINITE_SCORE = 32767;  // above every score, the largest a table
 constexpr int MATE_SCORE = 32000;
 constexpr int MATE_BOUND = 29999;
 
+// A square as a table index, as the bit walks hand it on: a register wide, so
+// that indexing with it takes no sign extension as an int would; 0 to 63 in any build.
+using SquareIndex = uintptr_t;
+
 constexpr int square_file(int s) { return s & 7; }
 constexpr int square_rank(int s) { return s >> 3; }
 constexpr int make_square(int file, int rank) { return rank * FILE_COUNT + file; }
@@ -162,10 +166,16 @@ inline constexpr DebruijnTable debruijn_index = make_debruijn_table();
 // their use.
 constexpr int first_bit_portable(Bitboard b) { return debruijn_index.index[((b & (0 - b)) * DEBRUIJN) >> 58]; }
 
-inline int first_bit(Bitboard b) {
-#if defined(__GNUC__)
+inline SquareIndex first_bit(Bitboard b) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    // The builtin's int would take a sign extension before every table lookup.
+    // A processor without tzcnt runs it as bsf, which gives the same for b != 0.
+    SquareIndex s;
+    asm("tzcnt %1, %0" : "=r"(s) : "rm"(b) : "cc");
+    return s;
+#elif defined(__GNUC__)
     if constexpr (WIDE_REGISTERS) {
-        return __builtin_ctzll(b);
+        return SquareIndex(__builtin_ctzll(b));
     } else {
         const uint32_t low = uint32_t(b);
         return low ? __builtin_ctz(low) : 32 + __builtin_ctz(uint32_t(b >> 32));
@@ -177,7 +187,7 @@ inline int first_bit(Bitboard b) {
 
 constexpr Bitboard clear_lowest_bit(Bitboard b) { return b & (b - 1); }
 
-inline int first_bit_32(uint32_t b) {
+inline SquareIndex first_bit_32(uint32_t b) {
 #if defined(__GNUC__)
     return __builtin_ctz(b);
 #else

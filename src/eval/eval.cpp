@@ -7,21 +7,21 @@ constexpr int ISOLATED_PAWN_PENALTY = 20;
 constexpr int QUEEN_MATERIAL_THRESHOLD = 1600;
 constexpr int passed_bonus[2][8] = {{0, 25, 30, 35, 40, 45, 50, 0}, {0, 50, 45, 40, 35, 30, 25, 0}};
 
-inline int bishop_mobility(int s, Bitboard occ) {
+inline int bishop_mobility(SquareIndex s, Bitboard occ) {
     return diag_count[s][diag_index(s, occ)] + antidiag_count[s][antidiag_index(s, occ)];
 }
 
-inline int rook_mobility(int s, Bitboard occ) {
+inline int rook_mobility(SquareIndex s, Bitboard occ) {
     return rank_count[s][rank_index(s, occ)] + file_count[s][file_index(s, occ)];
 }
 
 // Square counts from tables: the same numbers as counting each attack set's bits.
 [[gnu::always_inline]] inline int side_mobility(const Position& pos, int colour, Bitboard occ) {
     int score = 0;
-    for_each_square(pieces(pos, colour, BISHOP), [&](int s) { score += 4 * bishop_mobility(s, occ); });
-    for_each_square(pieces(pos, colour, ROOK), [&](int s) { score += 2 * rook_mobility(s, occ); });
+    for_each_square(pieces(pos, colour, BISHOP), [&](SquareIndex s) { score += 4 * bishop_mobility(s, occ); });
+    for_each_square(pieces(pos, colour, ROOK), [&](SquareIndex s) { score += 2 * rook_mobility(s, occ); });
     for_each_square(pieces(pos, colour, QUEEN),
-                    [&](int s) { score += bishop_mobility(s, occ) + rook_mobility(s, occ); });
+                    [&](SquareIndex s) { score += bishop_mobility(s, occ) + rook_mobility(s, occ); });
     return score;
 }
 
@@ -59,7 +59,7 @@ int pawn_score(const Position& pos, int colour) {
     // Squares from which an enemy pawn lies ahead on the same or a neighbouring file.
     const Bitboard blocked = colour == WHITE ? fill_down(enemy_span >> PAWN_STEP) : fill_up(enemy_span << PAWN_STEP);
     int score = 0;
-    for_each_square(own & ~blocked, [&](int s) { score += passed_bonus[colour][square_rank(s)]; });
+    for_each_square(own & ~blocked, [&](SquareIndex s) { score += passed_bonus[colour][square_rank(s)]; });
 
     const Bitboard own_files = fill_up(fill_down(own));
     score -= ISOLATED_PAWN_PENALTY * popcount(own & ~neighbour_files(own_files));

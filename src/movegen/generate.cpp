@@ -18,13 +18,13 @@ constexpr int CAPTURE_EAST = PAWN_STEP + 1;
 // One move per target square; from = to - offset.
 template <class Add>
 [[gnu::always_inline]] inline void add_pawn_moves(Add&& add, Bitboard targets, int offset, int kind) {
-    for_each_square(targets, [&](int to) { add(make_move_code(to - offset, to, kind), PAWN, to); });
+    for_each_square(targets, [&](SquareIndex to) { add(make_move_code(int(to) - offset, to, kind), PAWN, to); });
 }
 
 template <class Add>
 [[gnu::always_inline]] inline void add_promotions(Add&& add, Bitboard targets, int offset) {
-    for_each_square(targets, [&](int to) {
-        const int from = to - offset;
+    for_each_square(targets, [&](SquareIndex to) {
+        const int from = int(to) - offset;
         add(make_move_code(from, to, PROMOTE_QUEEN), PAWN, to);
         add(make_move_code(from, to, PROMOTE_ROOK), PAWN, to);
         add(make_move_code(from, to, PROMOTE_BISHOP), PAWN, to);
@@ -34,7 +34,7 @@ template <class Add>
 
 template <class Add>
 [[gnu::always_inline]] inline void add_piece_moves(Add&& add, int from, Bitboard targets, int type) {
-    for_each_square(targets, [&](int to) { add(make_move_code(from, to, NORMAL), type, to); });
+    for_each_square(targets, [&](SquareIndex to) { add(make_move_code(from, to, NORMAL), type, to); });
 }
 
 // The castle's squares as constants: read through a reference they would be
@@ -51,13 +51,13 @@ template <class Add>
     const int us = pos.side;
     const Bitboard occ = occupancy(pos);
     for_each_square(pieces(pos, us, KNIGHT),
-                    [&](int s) { add_piece_moves(add, s, knight_attacks[s] & allowed, KNIGHT); });
+                    [&](SquareIndex s) { add_piece_moves(add, s, knight_attacks[s] & allowed, KNIGHT); });
     for_each_square(pieces(pos, us, BISHOP),
-                    [&](int s) { add_piece_moves(add, s, bishop_attacks(s, occ) & allowed, BISHOP); });
+                    [&](SquareIndex s) { add_piece_moves(add, s, bishop_attacks(s, occ) & allowed, BISHOP); });
     for_each_square(pieces(pos, us, ROOK),
-                    [&](int s) { add_piece_moves(add, s, rook_attacks(s, occ) & allowed, ROOK); });
+                    [&](SquareIndex s) { add_piece_moves(add, s, rook_attacks(s, occ) & allowed, ROOK); });
     for_each_square(pieces(pos, us, QUEEN),
-                    [&](int s) { add_piece_moves(add, s, queen_attacks(s, occ) & allowed, QUEEN); });
+                    [&](SquareIndex s) { add_piece_moves(add, s, queen_attacks(s, occ) & allowed, QUEEN); });
     const int k = pos.king_square[us];
     add_piece_moves(add, k, king_attacks[k] & allowed, KING);
 }
@@ -117,7 +117,7 @@ Move* generate_captures(const Position& pos, Move* list) {
 int generate_ordered_captures(const Position& pos, Move* moves, int* scores) {
     int count = 0;
     // Each move goes behind every move that scores as much: the stable order.
-    add_captures(pos, [&](Move m, int mover, int to) {
+    add_captures(pos, [&](Move m, int mover, SquareIndex to) {
         const int score = capture_score(pos, m, mover, to);
         int i = count++;
         for (; i > 0 && scores[i - 1] < score; i--) {
@@ -172,7 +172,7 @@ int generate_quiets_by_history(const Position& pos, const Move tried[TRIED_BEFOR
     // The uncredited wait, in reverse, at the top of `scores` (a Move is an
     // int), which the credited filling it from the bottom never reach.
     int* const top = scores + MAX_MOVES - 1;
-    add_quiets(pos, [&](Move m, int mover, int to) {
+    add_quiets(pos, [&](Move m, int mover, SquareIndex to) {
         if ((m == tried0) | (m == tried1) | (m == tried2)) return;
         const int score = history[make_piece(mover, us)][to];
         assert(score >= 0);

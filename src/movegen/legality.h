@@ -21,7 +21,8 @@ inline Bitboard evasion_squares(const Position& pos, Bitboard checking) {
     assert(!mover_left_in_check(pos));
     if (!checking) return ~Bitboard(0);
     if (clear_lowest_bit(checking)) return 0;
-    const int k = pos.king_square[pos.side], c = first_bit(checking);
+    const int k = pos.king_square[pos.side];
+    const SquareIndex c = first_bit(checking);
     const Bitboard occ = occupancy(pos);
     // Along the line they share, the squares both see are those between.
     const Bitboard diag = diag_attacks[k][diag_index(k, occ)];

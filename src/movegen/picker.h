@@ -51,8 +51,8 @@ constexpr int CAPTURE_SCORE_LIMIT = victim_mover_score(KING, PAWN) + 1;
 // Ordering score of a move from generate_captures whose mover is of mover_type
 // and target `to`: victim_mover_score for a capture; promotions without a
 // capture below them all, the queen first; en passant as a pawn taking a pawn.
-inline int capture_score(const Position& pos, Move m, int mover_type, int to) {
-    assert(to == move_to(m));
+inline int capture_score(const Position& pos, Move m, int mover_type, SquareIndex to) {
+    assert(int(to) == move_to(m));
     const int victim = pos.board[to];
     // Only a pawn moves to an empty square here.
     if (mover_type != PAWN || victim != EMPTY) return victim_mover_score(piece_type_of(victim), mover_type);

@@ -203,7 +203,7 @@ void generate(const Position& pos, Sink& out) {
             checking |= square_bb(sniper);
         } else if (!clear_lowest_bit(blockers) && (blockers & own)) {
             pinned |= blockers;
-            pins[pin_count++] = {first_bit(blockers), lines.between[k][sniper] | square_bb(sniper)};
+            pins[pin_count++] = {int(first_bit(blockers)), lines.between[k][sniper] | square_bb(sniper)};
         }
     }
 
