@@ -32,8 +32,31 @@ size_t table_memory_bytes = 0;
 // each makes the whole table resident.
 constexpr size_t PAGE_BYTES = 4096;
 
-// The table holds only zeros: nothing has been written since it was made or cleared.
-bool hash_untouched = false;
+// Which buckets have been written since the table was made or cleared, a bit a
+// region, so that a clear after a short search zeroes only those. A table of up
+// to 16 MB has a region a bucket; above that a region is every bucket whose
+// number agrees modulo the region count, so a store finds its bit with no
+// shift by a computed count.
+constexpr uint32_t WRITTEN_REGIONS = 1 << 18;
+constexpr uint32_t REGIONS_PER_WORD = 32;
+uint32_t written[WRITTEN_REGIONS / REGIONS_PER_WORD];
+
+uint32_t region_of(uint64_t key) {
+    return (uint32_t(key) & uint32_t(hash_mask)) / HASH_BUCKET_SIZE % WRITTEN_REGIONS;
+}
+
+void mark_written(uint64_t key) {
+    const uint32_t region = region_of(key);
+    written[region / REGIONS_PER_WORD] |= uint32_t(1) << (region % REGIONS_PER_WORD);
+}
+
+uint32_t buckets_in_table() { return uint32_t(hash_entry_count) / HASH_BUCKET_SIZE; }
+uint32_t regions_in_use() { return buckets_in_table() < WRITTEN_REGIONS ? buckets_in_table() : WRITTEN_REGIONS; }
+uint32_t written_words_in_use() { return (regions_in_use() + REGIONS_PER_WORD - 1) / REGIONS_PER_WORD; }
+
+// Past this share of regions written, streaming the whole table out is cheaper
+// than visiting the regions one by one.
+constexpr uint32_t SPARSE_CLEAR_SHARE = 4;
 
 // An entry's depth is one byte, so one more than the deepest puts the age
 // above it in the replacement rank.
@@ -77,7 +100,7 @@ bool allocate_table(int size) {
     hash_table = static_cast<HashEntry*>(memory);
     hash_entry_count = size * ENTRIES_PER_MB;
     hash_mask = hash_entry_count - HASH_BUCKET_SIZE;
-    hash_untouched = true;
+    std::memset(written, 0, sizeof written);
     return true;
 }
 
@@ -95,28 +118,33 @@ void allocate_largest(int size) {
     hash_entry_count = ENTRIES_PER_MB;
     hash_mask = hash_entry_count - HASH_BUCKET_SIZE;
     std::memset(fallback_table, 0, sizeof fallback_table);
-    hash_untouched = true;
+    std::memset(written, 0, sizeof written);
 }
 
 // Streaming stores where the processor has them: the cleared entries are not
 // read back soon, so they need not pass through the caches. Four stores fill a
-// 64-byte bucket, which then goes to memory as one whole line.
-void zero_entries(HashEntry* entries, int count) {
+// 64-byte bucket, which then goes to memory as one whole line, not read first.
 #if defined(__SSE2__)
-    static_assert(sizeof(HashEntry) == sizeof(__m128i) && HASH_BUCKET_SIZE == 4, "one store per entry");
+static_assert(sizeof(HashEntry) == sizeof(__m128i) && HASH_BUCKET_SIZE == 4, "one store per entry");
+
+void zero_bucket(HashEntry* bucket) {
     const __m128i zero = _mm_setzero_si128();
-    __m128i* store = reinterpret_cast<__m128i*>(entries);
-    __m128i* const end = store + count;
-    for (; store < end; store += HASH_BUCKET_SIZE) {
-        _mm_stream_si128(store, zero);
-        _mm_stream_si128(store + 1, zero);
-        _mm_stream_si128(store + 2, zero);
-        _mm_stream_si128(store + 3, zero);
-    }
-    _mm_sfence();
+    __m128i* const store = reinterpret_cast<__m128i*>(bucket);
+    _mm_stream_si128(store, zero);
+    _mm_stream_si128(store + 1, zero);
+    _mm_stream_si128(store + 2, zero);
+    _mm_stream_si128(store + 3, zero);
+}
+
+// The streaming stores before it are done before any store after it.
+void end_zeroing() { _mm_sfence(); }
 #else
-    std::memset(entries, 0, size_t(count) * sizeof(HashEntry));
+void zero_bucket(HashEntry* bucket) { std::memset(bucket, 0, BUCKET_BYTES); }
+void end_zeroing() {}
 #endif
+
+void zero_entries(HashEntry* entries, int count) {
+    for (HashEntry* bucket = entries; bucket < entries + count; bucket += HASH_BUCKET_SIZE) zero_bucket(bucket);
 }
 
 // The largest power of two of megabytes not above the request, at least 1, at
@@ -130,6 +158,22 @@ int table_size_mb(int megabytes) {
     int size = p / 2;
     while (uint64_t(size) * BYTES_PER_MB > SIZE_MAX) size /= 2;
     return size;
+}
+
+// Zeroes the buckets of the written regions, unless more than `most` regions
+// were written: then false, with only some of them zeroed.
+bool zero_written_regions(uint32_t most) {
+    const uint32_t words = written_words_in_use(), buckets = buckets_in_table();
+    uint32_t regions = 0;
+    for (uint32_t w = 0; w < words; w++) {
+        for (uint32_t bits = written[w]; bits; bits &= bits - 1) {
+            if (++regions > most) return false;
+            const uint32_t region = w * REGIONS_PER_WORD + uint32_t(first_bit_32(bits));
+            for (uint32_t b = region; b < buckets; b += WRITTEN_REGIONS)
+                zero_bucket(hash_table + size_t(b) * HASH_BUCKET_SIZE);
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -148,12 +192,13 @@ void hash_allocate(int megabytes) {
 }
 
 // Zeroes the table where it is: its pages stay resident, and the next search
-// finds them as the resize left them.
+// finds them as the resize left them. Only the written regions are zeroed,
+// unless so many were written that the whole table streams out faster.
 void hash_clear() {
     hash_date = 0;
-    if (hash_untouched) return;
-    zero_entries(hash_table, hash_entry_count);
-    hash_untouched = true;
+    if (!zero_written_regions(regions_in_use() / SPARSE_CLEAR_SHARE)) zero_entries(hash_table, hash_entry_count);
+    end_zeroing();
+    std::memset(written, 0, written_words_in_use() * sizeof written[0]);
 }
 
 bool hash_probe(uint64_t key, int depth, int alpha, int beta, int ply, Move* move, int* score) {
@@ -161,7 +206,8 @@ bool hash_probe(uint64_t key, int depth, int alpha, int beta, int ply, Move* mov
     for (int i = 0; i < HASH_BUCKET_SIZE; i++) {
         HashEntry& e = bucket[i];
         if (e.key != key) continue;
-        hash_untouched = false;
+        // Only an empty entry matches a key no store wrote: key 0.
+        if (key == 0) [[unlikely]] mark_written(key);
         e.date = uint16_t(hash_date);
         *move = e.move;
         if (e.depth < depth) return false;
@@ -201,7 +247,7 @@ void hash_store(uint64_t key, Move move, int score, int flags, int depth, int pl
             best = rank > best ? rank : best;
         }
     }
-    hash_untouched = false;
+    mark_written(key);
     chosen->key = key;
     chosen->date = uint16_t(hash_date);
     chosen->move = int16_t(move);

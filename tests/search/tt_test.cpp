@@ -71,24 +71,43 @@ TEST_F(HashTable, RequestsAboveTheLimitGetTheLimit) {
 }
 
 // Every byte of every entry, not only the first entry of a bucket, and in
-// place: a large table keeps its memory.
+// place: a large table keeps its memory. A few stores leave most buckets
+// untouched, which a clear may skip; a store in every bucket leaves none. A
+// probe that finds key 0 in an empty entry dates it, and that write too must go.
 TEST_F(HashTable, ClearZeroesEveryEntryWhereItIs) {
-    for (int size : {1, 128}) {
-        hash_allocate(size);
+    struct Row {
+        const char* name;
+        int megabytes;
+        bool every_bucket;
+    } rows[] = {
+        {"1 MB, a few stores", 1, false},
+        {"1 MB, a store in every bucket", 1, true},
+        {"128 MB, a few stores", 128, false},
+        {"128 MB, a store in every bucket", 128, true},
+    };
+    for (const Row& r : rows) {
+        hash_allocate(r.megabytes);
         const HashEntry* const table = hash_table;
         hash_date = 7;
-        hash_store(KEY, MOVE_A, 100, BOUND_EXACT, 9, 0);
-        std::memset(hash_table, 0xA5, size_t(hash_entry_count) * sizeof(HashEntry));
+        const int buckets = hash_entry_count / HASH_BUCKET_SIZE;
+        const int stores = r.every_bucket ? buckets : 100;
+        for (int i = 0; i < stores; i++) {
+            const uint64_t key = r.every_bucket ? KEY + uint64_t(i) * HASH_BUCKET_SIZE : KEY * uint64_t(i + 1);
+            hash_store(key, MOVE_A, 100, BOUND_EXACT, 9, 0);
+        }
+        Move move;
+        int score;
+        hash_probe(0, 99, 0, 1, 0, &move, &score);
         hash_clear();
-        EXPECT_EQ(hash_date, 0) << size;
-        EXPECT_EQ(hash_table, table) << size << " MB: cleared in place";
+        EXPECT_EQ(hash_date, 0) << r.name;
+        EXPECT_EQ(hash_table, table) << r.name << ": cleared in place";
         int dirty = 0;
         for (int i = 0; i < hash_entry_count; i++) {
             uint64_t words[2];
             std::memcpy(words, &hash_table[i], sizeof words);
             dirty += (words[0] | words[1]) != 0;
         }
-        EXPECT_EQ(dirty, 0) << size << " MB: entries left dirty";
+        EXPECT_EQ(dirty, 0) << r.name << ": entries left dirty";
     }
 }
 
