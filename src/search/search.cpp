@@ -30,11 +30,8 @@ inline bool has_piece_besides_pawns(const Position& pos) {
     return (pos.colour_bb[pos.side] & ~(pos.type_bb[PAWN] | pos.type_bb[KING])) != 0;
 }
 
-}  // namespace
-
-int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
-    // 1. Horizon: quiescence takes the node, and counts it.
-    if (depth <= 0) return quiescence(pos, ply, alpha, beta, pv);
+// Steps 2-15, for depth above 0.
+[[gnu::noinline]] int search_node(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
     // 2. Count the node; stop when the search must unwind.
     if (enter_node()) return 0;
     // 3. Empty line; the root keeps its line from the last iteration.
@@ -144,4 +141,15 @@ int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
         hash_store(pos.key, 0, best, BOUND_UPPER, depth, ply);
     }
     return best;
+}
+
+}  // namespace
+
+// The horizon test alone ahead of the node body, both out of line: the move
+// loop has one call for either kind of child, and the body's frame is set up
+// only for a node that needs it.
+[[gnu::noinline]] int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv) {
+    // 1. Horizon: quiescence takes the node, and counts it.
+    if (depth <= 0) return quiescence(pos, ply, alpha, beta, pv);
+    return search_node(pos, ply, alpha, beta, depth, pv);
 }
