@@ -48,16 +48,38 @@ constexpr int victim_mover_score(int victim_type, int mover_type) { return NO_TY
 // The scores of captures lie below this: the highest is a pawn taking a king.
 constexpr int CAPTURE_SCORE_LIMIT = victim_mover_score(KING, PAWN) + 1;
 
+// victim_mover_score by mover type and the piece code on the target: one load
+// where the mover is known. An empty target is en passant's, a pawn taken.
+constexpr int CAPTURE_POINTS_ROW = 16;  // a power of two: the index scales by a shift
+static_assert(EMPTY < CAPTURE_POINTS_ROW, "every piece code and EMPTY fit a row");
+
+struct CapturePoints {
+    int by_code[NO_TYPE][CAPTURE_POINTS_ROW];
+};
+
+constexpr CapturePoints make_capture_points() {
+    CapturePoints t{};
+    for (int mover = PAWN; mover <= KING; mover++) {
+        for (int code = 0; code < PIECE_CODE_COUNT; code++)
+            t.by_code[mover][code] = victim_mover_score(piece_type_of(code), mover);
+        t.by_code[mover][EMPTY] = victim_mover_score(PAWN, mover);
+    }
+    return t;
+}
+
+inline constexpr CapturePoints capture_points = make_capture_points();
+
 // Ordering score of a move from generate_captures whose mover is of mover_type
 // and target `to`: victim_mover_score for a capture; promotions without a
 // capture below them all, the queen first; en passant as a pawn taking a pawn.
 inline int capture_score(const Position& pos, Move m, int mover_type, SquareIndex to) {
     assert(int(to) == move_to(m));
     const int victim = pos.board[to];
-    // Only a pawn moves to an empty square here.
-    if (mover_type != PAWN || victim != EMPTY) return victim_mover_score(piece_type_of(victim), mover_type);
-    if (is_promotion(m)) return promotion_type(m) - QUEEN - 1;
-    return victim_mover_score(PAWN, PAWN);
+    // Only a pawn moves to an empty square here; the test folds away where
+    // the move's kind is known.
+    assert(mover_type == PAWN || victim != EMPTY);
+    if (is_promotion(m) && victim == EMPTY) return promotion_type(m) - QUEEN - 1;
+    return capture_points.by_code[mover_type][victim];
 }
 
 inline int capture_score(const Position& pos, Move m) {
