@@ -45,10 +45,10 @@ template <int CASTLE_INDEX, class Add>
     if (castle_is_allowed(pos, c, occ)) add(make_move_code(c.king_from, c.king_to, CASTLE), KING, c.king_to);
 }
 
-// Knights, then bishops, rooks and queens, then the king, each onto `allowed`.
+// Knights, then bishops, rooks and queens, then the king, each onto `allowed`;
+// us: the side to move.
 template <class Add>
-[[gnu::always_inline]] inline void add_all_piece_moves(const Position& pos, Add&& add, Bitboard allowed) {
-    const int us = pos.side;
+[[gnu::always_inline]] inline void add_all_piece_moves(const Position& pos, Add&& add, Bitboard allowed, int us) {
     const Bitboard occ = occupancy(pos);
     for_each_square(pieces(pos, us, KNIGHT),
                     [&](SquareIndex s) { add_piece_moves(add, s, knight_attacks[s] & allowed, KNIGHT); });
@@ -62,14 +62,17 @@ template <class Add>
     add_piece_moves(add, k, king_attacks[k] & allowed, KING);
 }
 
-// Captures, en-passant captures and every promotion, in the engine's fixed order.
 template <class Add>
-[[gnu::always_inline]] inline void add_captures(const Position& pos, Add&& add) {
-    const Bitboard P = pieces(pos, pos.side, PAWN);
-    const Bitboard E = pos.colour_bb[pos.side ^ 1];
-    const Bitboard O = occupancy(pos);
+[[gnu::always_inline]] inline void add_all_piece_moves(const Position& pos, Add&& add, Bitboard allowed) {
+    add_all_piece_moves(pos, add, allowed, pos.side);
+}
 
-    if (pos.side == WHITE) {
+// The pawns' captures and promotions for US to move, in the engine's fixed order:
+// P the pawns of US, E the other side's pieces, O every piece.
+template <int US, class Add>
+[[gnu::always_inline]] inline void add_pawn_captures(const Position& pos, Add&& add, Bitboard P, Bitboard E,
+                                                     Bitboard O) {
+    if constexpr (US == WHITE) {
         constexpr Bitboard LAST = rank_bb(RANK_7), OTHERS = ~rank_bb(RANK_7);
         // Most positions have no pawn a step from promoting.
         if (P & LAST) [[unlikely]] {
@@ -103,8 +106,36 @@ template <class Add>
                 add(make_move_code(pos.ep_square + CAPTURE_WEST, pos.ep_square, EN_PASSANT), PAWN, pos.ep_square);
         }
     }
+}
 
-    add_all_piece_moves(pos, add, E);
+// Captures, en-passant captures and every promotion, in the engine's fixed order.
+// The 64-bit build has a copy of the pieces' part for each side, so that each
+// branch learns the pieces of one side; with 32-bit registers the copies
+// outgrow what the compiler inlines.
+template <class Add>
+[[gnu::always_inline]] inline void add_captures(const Position& pos, Add&& add) {
+    if constexpr (WIDE_REGISTERS) {
+        const Bitboard O = occupancy(pos);
+        if (pos.side == WHITE) {
+            const Bitboard E = pos.colour_bb[BLACK];
+            add_pawn_captures<WHITE>(pos, add, pieces(pos, WHITE, PAWN), E, O);
+            add_all_piece_moves(pos, add, E, WHITE);
+        } else {
+            const Bitboard E = pos.colour_bb[WHITE];
+            add_pawn_captures<BLACK>(pos, add, pieces(pos, BLACK, PAWN), E, O);
+            add_all_piece_moves(pos, add, E, BLACK);
+        }
+    } else {
+        const Bitboard P = pieces(pos, pos.side, PAWN);
+        const Bitboard E = pos.colour_bb[pos.side ^ 1];
+        const Bitboard O = occupancy(pos);
+        if (pos.side == WHITE) {
+            add_pawn_captures<WHITE>(pos, add, P, E, O);
+        } else {
+            add_pawn_captures<BLACK>(pos, add, P, E, O);
+        }
+        add_all_piece_moves(pos, add, E);
+    }
 }
 
 }  // namespace
