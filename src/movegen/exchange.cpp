@@ -81,6 +81,10 @@ bool is_good_capture(const Position& pos, Move m) {
     static_assert(piece_value[KNIGHT] == piece_value[BISHOP], "the minor pieces share one bound");
     if (loss > piece_value[BISHOP] && (defenders & (pos.type_bb[KNIGHT] | pos.type_bb[BISHOP]))) return false;
     if (loss > piece_value[ROOK] && (defenders & pos.type_bb[ROOK])) return false;
+    // Their recapture ends the exchange, at the loss, when no piece of ours
+    // attacks the square or stands on a line through it to be uncovered.
+    const Bitboard ours = occ & pos.colour_bb[pos.side];
+    if (!(attackers & ours) && !(queen_rays[to] & ours & (diagonal_sliders(pos) | straight_sliders(pos)))) return false;
     return exchange_after_capture(pos, from, to, occ, attackers) >= 0;
 }
 

@@ -42,6 +42,8 @@ TEST(ExchangeTest, GainListsAndCaptureVerdicts) {
         {"doubled rooks against one defender: 500, 500, 500", "3rk3/3r4/8/3R4/8/8/8/3RK3 b - -", "d7d5", 500, true},
         {"the king recaptures only where no attacker is left: 100, 325", "8/8/4k3/3p4/8/8/6B1/4K3 w - -", "g2d5", -225,
          false},
+        {"a queen behind the only defender takes back once it has taken: 100, 325, 325",
+         "7k/8/8/3p4/4b3/2N2Q2/8/K7 w - -", "c3d5", 100, true},
     };
     for (const Row& row : rows) {
         const Position pos = position_of(row.fen);
