@@ -84,9 +84,17 @@ test-arm64: build
 WINDOWS_PROGRAMS = VELMORA_BINARY=$(CURDIR)/build-windows/velmora.exe \
 	VELMORA_BENCH_BINARY=$(CURDIR)/build-windows/velmora-bench.exe \
 	VELMORA_PERFT_BINARY=$(CURDIR)/build-windows/velmora-perft.exe VELMORA_EMULATOR=wine
+# The first Windows program of a Wine session starts Wine's service processes,
+# which keep that program's standard streams, and by default the server ends the
+# session whenever no program runs, refusing programs that connect meanwhile
+# ("recvmsg: Connection reset by peer"). One session for the whole run, begun
+# here with its streams on /dev/null and held 30 s past the last program: no
+# test waits on a service holding its pipe, and none meets a closing server.
+# Where a server runs already, it is used as it is.
+WINE_SESSION_UP = { { wineserver -p30 && wineboot; } </dev/null >/dev/null 2>&1 || true; }
 test-windows: build
 	@if $(call available,$(HAVE_WINDOWS),the 64-bit Windows program and its comparison with the native one,g++-mingw-w64-x86-64 wine wine64); then \
-		$(MAKE) build-windows && (cd build-windows && ctest --output-on-failure -j $(JOBS) -LE long) && \
+		$(MAKE) build-windows && $(WINE_SESSION_UP) && (cd build-windows && ctest --output-on-failure -j $(JOBS) -LE long) && \
 		cd build && $(WINDOWS_PROGRAMS) VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
 		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS) -L protocol; fi
 
@@ -151,6 +159,7 @@ dist:
 			-DCMAKE_TOOLCHAIN_FILE=cmake/$$toolchain.cmake >/dev/null && \
 		cmake --build $$dir -j $(JOBS) --target velmora velmora-bench || exit 1; done
 	rm -rf dist && mkdir dist
+	@$(WINE_SESSION_UP)
 	@for t in linux-x86-64:build-dist-x86-64::: $(DIST_TARGETS); do \
 		IFS=: read -r target dir toolchain suffix emulator <<< "$$t"; \
 		cp $$dir/velmora$$suffix dist/$(DIST_NAME)-$$target$$suffix && \
