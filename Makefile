@@ -142,8 +142,9 @@ install: build
 # The release programs in dist/, one a target, each linked statically, with
 # SHA256SUMS. Each target's bench runs (under its emulator) and must print the
 # native counts, position by position. The 64-bit Linux program is the
-# profile-guided one (measured 5.8% more bench nodes per second than the same
-# static build without the profile, median of 16 paired runs).
+# profile-guided one (when it came, 5.8% more bench nodes per second than the
+# same static build without the profile, median of 16 paired runs; since the hot
+# paths were laid out by hand, about as fast: 1.01, median of 11).
 VERSION := $(shell sed -n 's/^constexpr char ENGINE_VERSION\[\] = "\(.*\)";/\1/p' src/uci/version.h)
 DIST_NAME := velmora-$(shell echo '$(VERSION)' | tr 'A-Z ' 'a-z-')
 # target, build folder, toolchain file, program suffix, emulator
