@@ -66,19 +66,55 @@ inline bool cannot_expose_king(const Position& pos, Move m, Bitboard checking) {
     return cannot_expose_king(m, exposing_squares(pos, checking));
 }
 
+// What a node's moves share for finding their checks: by piece type, the
+// squares from which a piece of the side to move would attack the other king
+// with the pieces as they stand; and the squares a move may uncover a check
+// from: the side's pieces that stand first from that king on a line holding one
+// of the side's sliders that moves along it.
+struct CheckSquares {
+    Bitboard by_type[NO_TYPE];
+    Bitboard uncovering;
+};
+
+inline CheckSquares check_squares(const Position& pos) {
+    const int us = pos.side, them = us ^ 1;
+    const SquareIndex k = SquareIndex(pos.king_square[them]);
+    const Bitboard occ = occupancy(pos), ours = pos.colour_bb[us];
+    const Bitboard diagonal = bishop_attacks(k, occ), straight = rook_attacks(k, occ);
+    CheckSquares cs;
+    cs.by_type[PAWN] = pawn_attacks[them][k];
+    cs.by_type[KNIGHT] = knight_attacks[k];
+    cs.by_type[BISHOP] = diagonal;
+    cs.by_type[ROOK] = straight;
+    cs.by_type[QUEEN] = diagonal | straight;
+    cs.by_type[KING] = 0;
+    const Bitboard straight_sliders_ours = ours & straight_sliders(pos);
+    const Bitboard diagonal_sliders_ours = ours & diagonal_sliders(pos);
+    Bitboard lines = 0;
+    const Bitboard rank = rank_bb(square_rank(int(k))), file = file_bb(square_file(int(k)));
+    if (rank & straight_sliders_ours) lines |= rank & straight;
+    if (file & straight_sliders_ours) lines |= file & straight;
+    if (diag_mask[k] & diagonal_sliders_ours) lines |= diag_mask[k] & diagonal;
+    if (antidiag_mask[k] & diagonal_sliders_ours) lines |= antidiag_mask[k] & diagonal;
+    cs.uncovering = lines & ours;
+    return cs;
+}
+
 // in_check just after m was made, in a position where the side that moved had
-// not been attacking the other king: that king can then be attacked only from
-// where the piece landed or along a line through the square it left, unless the
-// move also moved a rook or took a pawn from elsewhere.
-inline bool in_check_after(const Position& pos, Move m) {
-    const int k = pos.king_square[pos.side], kind = move_kind(m);
-    const Bitboard reach = queen_rays[k] | knight_attacks[k];
-    if (kind != CASTLE && kind != EN_PASSANT && !(reach & (square_bb(move_from(m)) | square_bb(move_to(m))))) {
-        // Holds only if the side that moved was not attacking this king before.
-        assert(!in_check(pos));
-        return false;
-    }
-    return in_check(pos);
+// not been attacking the other king; cs: check_squares of the position before
+// it. A plain move or double step that uncovers nothing checks only from where
+// the piece landed, whose lines to the king the move cannot have opened: the
+// square it left, were it between, would have stood a slider there that gave
+// check already. Castling, en passant and promotions take the full test.
+inline bool in_check_after(const Position& pos, Move m, const CheckSquares& cs) {
+    const int kind = move_kind(m);
+    if (kind == CASTLE || kind == EN_PASSANT || kind > DOUBLE_STEP || (cs.uncovering & square_bb(move_from(m))))
+        return in_check(pos);
+    const int to = move_to(m);
+    const bool check = (cs.by_type[piece_type_of(pos.board[to])] & square_bb(to)) != 0;
+    // Holds only if the side that moved was not attacking this king before.
+    assert(check == in_check(pos));
+    return check;
 }
 
 // Whether the king, stepping from `from` to `to` (no castling), would stand

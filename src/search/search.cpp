@@ -72,6 +72,7 @@ inline bool has_piece_besides_pawns(const Position& pos) {
     init_move_picker(mp, pos, hash_move, ply);
     const Bitboard evasions = evasion_squares(pos, checking);
     const Bitboard exposing = exposing_squares(pos, checking);
+    const CheckSquares check_reach = check_squares(pos);
     // The move whose child's bucket is on its way already.
     Move prefetched = hash_move;
     for (Move m; (m = next_move(mp)) != 0;) {
@@ -97,7 +98,7 @@ inline bool has_piece_besides_pawns(const Position& pos) {
             continue;
         }
         // 10. Check extension: a move that gives check keeps the depth.
-        const int new_depth = in_check_after(pos, m) ? depth : depth - 1;
+        const int new_depth = in_check_after(pos, m, check_reach) ? depth : depth - 1;
         // A quiescence child reads the key only to test a repetition.
         const bool keyed = new_depth > 0 || pos.reversible_count >= REPETITION_PLIES;
         if (keyed) complete_key(pos, m, undo);

@@ -99,7 +99,7 @@ TEST(AttackTest, IsAttackedAgreesWithAttacksFromProperty) {
 // Every legal move lands on an evasion square (en passant aside), the checkers
 // are exactly what in_check sees, a king step's early test is the late one, and
 // a move said unable to expose the king is legal, and the check after a move is
-// found from the two squares it touches.
+// found from where the piece lands and the squares that may uncover one.
 TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
     const char* extra[] = {
         "4k3/8/8/8/1b6/8/3P4/4K3 w - -",  // a bishop check that can be blocked
@@ -110,6 +110,10 @@ TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
         "4k3/8/8/b7/8/8/3P4/4K3 w - -",   // a pawn pinned on a diagonal
         "4k3/8/8/8/8/8/8/r2NK3 w - -",    // a knight pinned on the king's rank
         "4k3/4r3/8/8/8/8/4B3/4K3 w - -",  // a bishop pinned on the king's file
+        "8/1P6/1k6/8/8/8/8/4K3 w - -",    // a promotion that checks through the square it left
+        "4k3/8/8/8/4N3/8/8/4R1K1 w - -",  // a knight that uncovers the rook's check
+        "4k3/8/8/4B3/4N3/8/8/4R1K1 w - -",  // a knight behind a bishop, uncovering nothing
+        "8/8/8/3k4/8/8/4P3/4K3 w - -",    // a double step that checks
     };
     int moves = 0, skipped = 0, surely_legal = 0;
     auto check = [&](const Position& root, const std::vector<Move>& path) {
@@ -117,6 +121,7 @@ TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
         const Bitboard checking = checkers(pos);
         ASSERT_EQ(checking != 0, in_check(pos)) << path_text(path);
         const Bitboard evasions = evasion_squares(pos, checking);
+        const CheckSquares check_reach = check_squares(pos);
         for (Move m : pseudo_legal_moves(pos)) {
             const int from = move_from(m), to = move_to(m);
             const bool king_step = from == pos.king_square[pos.side] && move_kind(m) == NORMAL;
@@ -126,7 +131,7 @@ TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
             make_move(pos, m, undo);
             const bool legal = !mover_left_in_check(pos);
             if (legal) {
-                ASSERT_EQ(in_check_after(pos, m), in_check(pos)) << path_text(path) << " " << move_code_text(m);
+                ASSERT_EQ(in_check_after(pos, m, check_reach), in_check(pos)) << path_text(path) << " " << move_code_text(m);
             }
             unmake_move(pos, m, undo);
             moves++;

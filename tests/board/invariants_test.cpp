@@ -22,7 +22,7 @@ TEST(InvariantsDeathTest, FastPathsStopOnPositionsTheEngineNeverAdmits) {
     EXPECT_DEATH(is_good_capture(checked, mv("e8e1")), "victim != KING");
     // As if black had just played g8h8 while giving that check: the shortcut would say no check.
     Position after = position_of("4r2k/8/8/8/8/8/8/4K3 w - -");
-    EXPECT_DEATH(in_check_after(after, mv("g8h8")), "in_check");
+    EXPECT_DEATH(in_check_after(after, mv("g8h8"), check_squares(checked)), "in_check");
 
     Position start = position_of(START_FEN);
     UndoInfo undo;
