@@ -17,7 +17,9 @@ inline int cheapest_type(const Position& pos, Bitboard set) {
 }
 
 // The swap list once the piece on `from` has taken: occ and attackers without it.
-int exchange_after_capture(const Position& pos, int from, int to, Bitboard occ, Bitboard attackers) {
+// Out of line: folded into the capture test, its table reads for `to` move
+// ahead of the shortcuts that decide most captures, and are spilled there.
+[[gnu::noinline]] int exchange_after_capture(const Position& pos, int from, int to, Bitboard occ, Bitboard attackers) {
     int gain[2 * MAX_PIECES_PER_COLOUR];  // an entry a capture, and no piece takes twice
     gain[0] = piece_value[piece_type_of(pos.board[to])];
     const Bitboard diagonal = diagonal_sliders(pos), straight = straight_sliders(pos);

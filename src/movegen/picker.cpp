@@ -1,5 +1,6 @@
 #include "movegen/picker.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "movegen/exchange.h"
@@ -87,25 +88,27 @@ inline bool killer_is_playable(const MovePicker& mp, Move killer) {
 
 // A capture's ordering score names its victim and mover, so the score alone
 // shows the captures that take a piece worth at least the mover: the first
-// test of is_good_capture, without looking at the board.
+// test of is_good_capture, without looking at the board. The promotions'
+// scores below zero have rows too, so that no score needs a range test.
 struct ValueWins {
-    bool by_score[CAPTURE_SCORE_LIMIT];
+    bool by_score[CAPTURE_SCORE_LIMIT - PROMOTION_SCORE_FLOOR];
 };
 
 constexpr ValueWins make_value_wins() {
     ValueWins t{};
     for (int victim = PAWN; victim <= KING; victim++)
         for (int mover = PAWN; mover <= KING; mover++)
-            t.by_score[victim_mover_score(victim, mover)] = piece_value[victim] >= piece_value[mover];
+            t.by_score[victim_mover_score(victim, mover) - PROMOTION_SCORE_FLOOR] =
+                piece_value[victim] >= piece_value[mover];
     return t;
 }
 
 constexpr ValueWins value_wins = make_value_wins();
 
-// is_good_capture for the move just taken, the last before mp.next.
-inline bool selected_capture_is_good(const MovePicker& mp, Move m) {
-    const int score = mp.scores[mp.next - 1];
-    return (score >= 0 && value_wins.by_score[score]) || dearer_capture_is_good(*mp.pos, m);
+// is_good_capture for a move from generate_ordered_captures and its score.
+inline bool capture_is_good(const Position& pos, Move m, int score) {
+    assert(score >= PROMOTION_SCORE_FLOOR && score < CAPTURE_SCORE_LIMIT);
+    return value_wins.by_score[std::ptrdiff_t(score) - PROMOTION_SCORE_FLOOR] || dearer_capture_is_good(pos, m);
 }
 
 // The quiet moves' turn: the next one, else 0 and the turn passes to the
@@ -155,7 +158,7 @@ Move next_move(MovePicker& mp) {
             while (mp.next < mp.last) {
                 const Move m = mp.moves[mp.next++];
                 if (m == mp.hash_move) continue;
-                if (selected_capture_is_good(mp, m)) return m;
+                if (capture_is_good(pos, m, mp.scores[mp.next - 1])) return m;
                 mp.bad_captures[mp.bad_last++] = m;
             }
             [[fallthrough]];
@@ -203,16 +206,16 @@ Move upcoming_move(const MovePicker& mp) {
     return 0;
 }
 
-void init_capture_picker(MovePicker& mp, const Position& pos) {
+void init_capture_picker(CapturePicker& mp, const Position& pos) {
     mp.pos = &pos;
     mp.last = generate_ordered_captures(pos, mp.moves, mp.scores);
     mp.next = 0;
 }
 
-Move next_capture(MovePicker& mp) {
+Move next_capture(CapturePicker& mp) {
     while (mp.next < mp.last) {
         const Move m = mp.moves[mp.next++];
-        if (selected_capture_is_good(mp, m)) return m;
+        if (capture_is_good(*mp.pos, m, mp.scores[mp.next - 1])) return m;
     }
     return 0;
 }

@@ -39,14 +39,34 @@ Move next_move(MovePicker& mp);
 // changing the picker; 0 otherwise.
 Move upcoming_move(const MovePicker& mp);
 
-void init_capture_picker(MovePicker& mp, const Position& pos);
-Move next_capture(MovePicker& mp);
+// A pawn a step from promoting has two captures and a step, four pieces each;
+// a queen, knight or king takes on eight squares at most, a rook or bishop four.
+constexpr int MOST_CAPTURES_OF_A_PIECE = 12;
+// Room for every capture and promotion of any accepted position.
+constexpr int MAX_CAPTURES = MAX_PIECES_PER_COLOUR * MOST_CAPTURES_OF_A_PIECE;
+static_assert(MAX_CAPTURES <= MAX_MOVES, "every capture list fits a move list");
+
+// Quiescence's picker: its captures and promotions only, so that each of its
+// frames is small.
+struct CapturePicker {
+    const Position* pos;
+    int next;
+    int last;
+    Move moves[MAX_CAPTURES];
+    int scores[MAX_CAPTURES];
+};
+
+void init_capture_picker(CapturePicker& mp, const Position& pos);
+Move next_capture(CapturePicker& mp);
 
 // Most valuable victim first, then least valuable attacker, from 0 for a king
 // taking a pawn.
 constexpr int victim_mover_score(int victim_type, int mover_type) { return NO_TYPE * victim_type - mover_type + KING; }
 // The scores of captures lie below this: the highest is a pawn taking a king.
 constexpr int CAPTURE_SCORE_LIMIT = victim_mover_score(KING, PAWN) + 1;
+// Promotions without a capture score below every capture, the queen first.
+constexpr int promotion_score(int type) { return type - QUEEN - 1; }
+constexpr int PROMOTION_SCORE_FLOOR = promotion_score(KNIGHT);
 
 // victim_mover_score by mover type and the piece code on the target: one load
 // where the mover is known. An empty target is en passant's, a pawn taken.
@@ -75,10 +95,11 @@ inline constexpr CapturePoints capture_points = make_capture_points();
 inline int capture_score(const Position& pos, Move m, int mover_type, SquareIndex to) {
     assert(int(to) == move_to(m));
     const int victim = pos.board[to];
-    // Only a pawn moves to an empty square here; the test folds away where
-    // the move's kind is known.
+    // Only a pawn moves to an empty square here: for the other movers, known
+    // where the generator inlines this, the test folds away.
     assert(mover_type == PAWN || victim != EMPTY);
-    if (is_promotion(m) && victim == EMPTY) return promotion_type(m) - QUEEN - 1;
+    if (mover_type == PAWN && is_promotion(m) && victim == EMPTY) [[unlikely]]
+        return promotion_score(promotion_type(m));
     return capture_points.by_code[mover_type][victim];
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "move_lists.h"
+#include "movegen/exchange.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::string drain(MovePicker& mp, bool& stays_empty) {
     return moves_text(moves);
 }
 
-std::string drain_captures(MovePicker& mp) {
+std::string drain_captures(CapturePicker& mp) {
     std::vector<Move> moves;
     for (Move m; (m = next_capture(mp)) != 0 && moves.size() < MAX_MOVES;) moves.push_back(m);
     return moves_text(moves);
@@ -113,9 +114,10 @@ TEST_F(PickerTest, NoPseudoLegalMoveGivesZeroForever) {
     bool stays_empty = false;
     EXPECT_EQ(drain(mp, stays_empty), "");
     EXPECT_TRUE(stays_empty);
-    init_capture_picker(mp, pos);
-    EXPECT_EQ(next_capture(mp), 0);
-    EXPECT_EQ(next_capture(mp), 0);
+    CapturePicker cp;
+    init_capture_picker(cp, pos);
+    EXPECT_EQ(next_capture(cp), 0);
+    EXPECT_EQ(next_capture(cp), 0);
 }
 
 TEST_F(PickerTest, CapturePickerOrdersByVictimThenAttackerAndDropsLosers) {
@@ -137,11 +139,27 @@ TEST_F(PickerTest, CapturePickerOrdersByVictimThenAttackerAndDropsLosers) {
     };
     for (const Row& row : rows) {
         const Position pos = position_of(row.fen);
-        MovePicker mp;
+        CapturePicker mp;
         init_capture_picker(mp, pos);
         EXPECT_EQ(drain_captures(mp), row.expected) << row.name;
         EXPECT_EQ(next_capture(mp), 0) << row.name << ": calls after the first 0 return 0";
     }
+}
+
+TEST_F(PickerTest, CapturePickerTakesACrowdedBoardWhole) {
+    // Pawns taking onto a full back rank and promoting, queens and a knight
+    // taking pawns: far more captures than a game offers, all held and ranked.
+    const Position pos = position_of("rnbqrbnr/PPPPPPPP/kppppppp/2QQQQQQ/N7/8/8/K7 w - -");
+    Move moves[MAX_MOVES];
+    int scores[MAX_MOVES];
+    const int count = generate_ordered_captures(pos, moves, scores);
+    ASSERT_EQ(count, 74);
+    std::vector<Move> good;
+    for (int i = 0; i < count; i++)
+        if (is_good_capture(pos, moves[i])) good.push_back(moves[i]);
+    CapturePicker mp;
+    init_capture_picker(mp, pos);
+    EXPECT_EQ(drain_captures(mp), moves_text(good));
 }
 
 TEST_F(PickerTest, CaptureScoresRankVictimFirstAndCheaperAttackerSecond) {
