@@ -1,4 +1,4 @@
-# Thin wrapper over CMake; every target builds what it needs.
+# The commands that build, test and release; CMake does the building, each target what it needs.
 JOBS ?= $(shell nproc)
 WERROR ?= 0
 MAKEFLAGS += --no-print-directory
@@ -27,7 +27,7 @@ HAVE_ARM64 = command -v aarch64-linux-gnu-g++ && test -n "$(QEMU_AARCH64)"
 HAVE_WINDOWS = command -v x86_64-w64-mingw32-g++-posix && command -v wine
 HAVE_STOCKFISH = command -v stockfish || test -x /usr/games/stockfish
 
-.PHONY: pgo install dist build build32 build-arm64 build-windows build-sanitize build-fuzz run test test64 test32 test-arm64 test-windows test-sanitize fuzz bench
+.PHONY: pgo install dist format check-format build build32 build-arm64 build-windows build-sanitize build-fuzz run test test64 test32 test-arm64 test-windows test-sanitize fuzz bench
 
 # The 64-bit program and tools in build/.
 build:
@@ -113,20 +113,9 @@ FUZZ_SECONDS ?= 60
 fuzz: build-fuzz
 	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
-# $(call pgo_build,DIR,EXTRA CMAKE FLAGS): an instrumented build runs the
-# bench, then the final build uses what it measured.
-define pgo_build
-	cmake -S . -B $(1) $(CMAKE_FLAGS) -DVELMORA_TESTS=OFF -DVELMORA_PGO=GENERATE $(2) >/dev/null
-	find $(1) -name '*.gcda' -delete
-	cmake --build $(1) -j $(JOBS) --clean-first
-	./$(1)/velmora-bench >/dev/null
-	cmake -S . -B $(1) $(CMAKE_FLAGS) -DVELMORA_TESTS=OFF -DVELMORA_PGO=USE $(2) >/dev/null
-	cmake --build $(1) -j $(JOBS) --clean-first
-endef
-
 # The profile-guided program in build-pgo/.
 pgo:
-	$(call pgo_build,build-pgo)
+	JOBS=$(JOBS) CMAKE_FLAGS='$(CMAKE_FLAGS)' tools/dist/pgo_build.sh build-pgo
 	./build-pgo/velmora-bench | tail -2
 
 bench: build
@@ -139,38 +128,22 @@ PREFIX ?= /usr
 install: build
 	DESTDIR=$(DESTDIR) cmake --install build --prefix $(PREFIX)
 
-# The release programs in dist/, one a target, each linked statically, with
-# SHA256SUMS. Each target's bench runs (under its emulator) and must print the
-# native counts, position by position. The 64-bit Linux program is the
-# profile-guided one (when it came, 5.8% more bench nodes per second than the
-# same static build without the profile, median of 16 paired runs; since the hot
-# paths were laid out by hand, about as fast: 1.01, median of 11).
-VERSION := $(shell sed -n 's/^constexpr char ENGINE_VERSION\[\] = "\(.*\)";/\1/p' src/uci/version.h)
-DIST_NAME := velmora-$(shell echo '$(VERSION)' | tr 'A-Z ' 'a-z-')
-# target, build folder, toolchain file, program suffix, emulator
-DIST_TARGETS = linux-x86:build-dist-x86:i686-linux-gnu:: \
-	linux-arm64:build-dist-arm64:aarch64-linux-gnu::$(QEMU_AARCH64) \
-	windows-x86-64:build-dist-windows:x86_64-w64-mingw32:.exe:wine
+# The release programs in dist/ (tools/dist/make_dist.sh says what it checks).
 HAVE_ALL_TARGETS = $(HAVE_I686) && $(HAVE_ARM64) && $(HAVE_WINDOWS)
 dist:
 	@$(call require,$(HAVE_ALL_TARGETS),make dist (every target's program),g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine wine64)
-	$(call pgo_build,build-dist-x86-64,-DVELMORA_WERROR=ON -DVELMORA_STATIC=ON)
-	@for t in $(DIST_TARGETS); do IFS=: read -r target dir toolchain suffix emulator <<< "$$t"; \
-		cmake -S . -B $$dir --no-warn-unused-cli $(CMAKE_FLAGS) -DVELMORA_WERROR=ON -DVELMORA_TESTS=OFF \
-			-DCMAKE_TOOLCHAIN_FILE=cmake/$$toolchain.cmake >/dev/null && \
-		cmake --build $$dir -j $(JOBS) --target velmora velmora-bench || exit 1; done
-	rm -rf dist && mkdir dist
-	@$(WINE_SESSION_UP)
-	@for t in linux-x86-64:build-dist-x86-64::: $(DIST_TARGETS); do \
-		IFS=: read -r target dir toolchain suffix emulator <<< "$$t"; \
-		cp $$dir/velmora$$suffix dist/$(DIST_NAME)-$$target$$suffix && \
-			$${toolchain:+$$toolchain-}strip dist/$(DIST_NAME)-$$target$$suffix || exit 1; \
-		answer=$$(printf 'uci\nquit\n' | $$emulator dist/$(DIST_NAME)-$$target$$suffix | head -1); \
-		[ "$$answer" = "id name Velmora $(VERSION)" ] || { echo "make dist: the $$target program answers: $$answer"; exit 1; }; \
-		$$emulator $$dir/velmora-bench$$suffix | tr -d '\r' | grep -E '^(position|total)' > $$dir/bench-counts.txt; \
-		echo "$$target bench signature: $$(sed -n 's/^total nodes: //p' $$dir/bench-counts.txt)"; \
-		cmp -s build-dist-x86-64/bench-counts.txt $$dir/bench-counts.txt && grep -q '^total' $$dir/bench-counts.txt || \
-			{ echo "make dist: the $$target bench counts differ from the native ones:"; \
-			  diff build-dist-x86-64/bench-counts.txt $$dir/bench-counts.txt; exit 1; }; done
-	cd dist && sha256sum velmora-* > SHA256SUMS
-	@ls -l dist && cat dist/SHA256SUMS
+	JOBS=$(JOBS) CMAKE_FLAGS='$(CMAKE_FLAGS)' QEMU_AARCH64=$(QEMU_AARCH64) tools/dist/make_dist.sh
+
+# Every C++ file in src/, tests/ and tools/ through the project's .clang-format:
+# `make format` rewrites them, `make check-format` (CI) lists those that drift.
+FORMATTED = $(shell find src tests tools -name '*.cpp' -o -name '*.h' | sort)
+HAVE_CLANG_FORMAT = command -v clang-format
+format:
+	@$(call require,$(HAVE_CLANG_FORMAT),make format,clang-format)
+	@clang-format -i $(FORMATTED)
+
+check-format:
+	@$(call require,$(HAVE_CLANG_FORMAT),make check-format,clang-format)
+	@drifted=$$(for f in $(FORMATTED); do clang-format --dry-run -Werror "$$f" >/dev/null 2>&1 || echo "$$f"; done); \
+		if [ -n "$$drifted" ]; then echo "not formatted as .clang-format says (make format rewrites them):"; \
+			echo "$$drifted"; exit 1; fi

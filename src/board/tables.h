@@ -90,8 +90,12 @@ inline int antidiag_index(SquareIndex s, Bitboard occ) {
     const Bitboard line = occ & antidiag_mask[s];
     return WIDE_REGISTERS ? diagonal_index_64(line) : diagonal_index_32(line);
 }
-inline int rank_index(SquareIndex s, Bitboard occ) { return WIDE_REGISTERS ? rank_index_64(s, occ) : rank_index_32(s, occ); }
-inline int file_index(SquareIndex s, Bitboard occ) { return WIDE_REGISTERS ? file_index_64(s, occ) : file_index_32(s, occ); }
+inline int rank_index(SquareIndex s, Bitboard occ) {
+    return WIDE_REGISTERS ? rank_index_64(s, occ) : rank_index_32(s, occ);
+}
+inline int file_index(SquareIndex s, Bitboard occ) {
+    return WIDE_REGISTERS ? file_index_64(s, occ) : file_index_32(s, occ);
+}
 
 inline Bitboard bishop_attacks(SquareIndex s, Bitboard occ) {
     return diag_attacks[s][diag_index(s, occ)] | antidiag_attacks[s][antidiag_index(s, occ)];

@@ -41,9 +41,7 @@ constexpr uint32_t WRITTEN_REGIONS = 1 << 18;
 constexpr uint32_t REGIONS_PER_WORD = 32;
 uint32_t written[WRITTEN_REGIONS / REGIONS_PER_WORD];
 
-uint32_t region_of(uint64_t key) {
-    return (uint32_t(key) & uint32_t(hash_mask)) / HASH_BUCKET_SIZE % WRITTEN_REGIONS;
-}
+uint32_t region_of(uint64_t key) { return (uint32_t(key) & uint32_t(hash_mask)) / HASH_BUCKET_SIZE % WRITTEN_REGIONS; }
 
 void mark_written(uint64_t key) {
     const uint32_t region = region_of(key);
@@ -207,7 +205,8 @@ bool hash_probe(uint64_t key, int depth, int alpha, int beta, int ply, Move* mov
         HashEntry& e = bucket[i];
         if (e.key != key) continue;
         // Only an empty entry matches a key no store wrote: key 0.
-        if (key == 0) [[unlikely]] mark_written(key);
+        if (key == 0) [[unlikely]]
+            mark_written(key);
         e.date = uint16_t(hash_date);
         *move = e.move;
         if (e.depth < depth) return false;

@@ -102,18 +102,18 @@ TEST(AttackTest, IsAttackedAgreesWithAttacksFromProperty) {
 // found from where the piece lands and the squares that may uncover one.
 TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
     const char* extra[] = {
-        "4k3/8/8/8/1b6/8/3P4/4K3 w - -",  // a bishop check that can be blocked
-        "4k3/8/8/8/8/5n2/8/r3K3 w - -",   // double check
-        "8/8/8/2k5/3Pp3/8/8/4K3 b - d3",  // a pawn check answered en passant
-        "4k3/8/8/8/8/8/3q4/4K3 w - -",    // a queen the king must take or flee
-        FOOLS_MATE,                       // checkmated: no move is legal
-        "4k3/8/8/b7/8/8/3P4/4K3 w - -",   // a pawn pinned on a diagonal
-        "4k3/8/8/8/8/8/8/r2NK3 w - -",    // a knight pinned on the king's rank
-        "4k3/4r3/8/8/8/8/4B3/4K3 w - -",  // a bishop pinned on the king's file
-        "8/1P6/1k6/8/8/8/8/4K3 w - -",    // a promotion that checks through the square it left
-        "4k3/8/8/8/4N3/8/8/4R1K1 w - -",  // a knight that uncovers the rook's check
+        "4k3/8/8/8/1b6/8/3P4/4K3 w - -",    // a bishop check that can be blocked
+        "4k3/8/8/8/8/5n2/8/r3K3 w - -",     // double check
+        "8/8/8/2k5/3Pp3/8/8/4K3 b - d3",    // a pawn check answered en passant
+        "4k3/8/8/8/8/8/3q4/4K3 w - -",      // a queen the king must take or flee
+        FOOLS_MATE,                         // checkmated: no move is legal
+        "4k3/8/8/b7/8/8/3P4/4K3 w - -",     // a pawn pinned on a diagonal
+        "4k3/8/8/8/8/8/8/r2NK3 w - -",      // a knight pinned on the king's rank
+        "4k3/4r3/8/8/8/8/4B3/4K3 w - -",    // a bishop pinned on the king's file
+        "8/1P6/1k6/8/8/8/8/4K3 w - -",      // a promotion that checks through the square it left
+        "4k3/8/8/8/4N3/8/8/4R1K1 w - -",    // a knight that uncovers the rook's check
         "4k3/8/8/4B3/4N3/8/8/4R1K1 w - -",  // a knight behind a bishop, uncovering nothing
-        "8/8/8/3k4/8/8/4P3/4K3 w - -",    // a double step that checks
+        "8/8/8/3k4/8/8/4P3/4K3 w - -",      // a double step that checks
     };
     int moves = 0, skipped = 0, surely_legal = 0;
     auto check = [&](const Position& root, const std::vector<Move>& path) {
@@ -131,7 +131,8 @@ TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
             make_move(pos, m, undo);
             const bool legal = !mover_left_in_check(pos);
             if (legal) {
-                ASSERT_EQ(in_check_after(pos, m, check_reach), in_check(pos)) << path_text(path) << " " << move_code_text(m);
+                ASSERT_EQ(in_check_after(pos, m, check_reach), in_check(pos))
+                    << path_text(path) << " " << move_code_text(m);
             }
             unmake_move(pos, m, undo);
             moves++;

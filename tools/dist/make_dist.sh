@@ -1,0 +1,43 @@
+#!/bin/bash
+# The release programs in dist/, one a target, each linked statically, with
+# SHA256SUMS. Each target's bench runs (under its emulator) and must print the
+# native counts, position by position. The 64-bit Linux program is the
+# profile-guided one (when it came, 5.8% more bench nodes per second than the
+# same static build without the profile, median of 16 paired runs; since the hot
+# paths were laid out by hand, about as fast: 1.01, median of 11).
+# Run by `make dist`, which checks the cross compilers and emulators first and
+# passes CMAKE_FLAGS, JOBS and QEMU_AARCH64.
+set -u
+cd "$(dirname "$0")/../.."
+
+version=$(sed -n 's/^constexpr char ENGINE_VERSION\[\] = "\(.*\)";/\1/p' src/uci/version.h)
+dist_name=velmora-$(echo "$version" | tr 'A-Z ' 'a-z-')
+# target, build folder, toolchain file, program suffix, emulator
+targets="linux-x86:build-dist-x86:i686-linux-gnu::
+         linux-arm64:build-dist-arm64:aarch64-linux-gnu::$QEMU_AARCH64
+         windows-x86-64:build-dist-windows:x86_64-w64-mingw32:.exe:wine"
+
+tools/dist/pgo_build.sh build-dist-x86-64 -DVELMORA_WERROR=ON -DVELMORA_STATIC=ON || exit 1
+for t in $targets; do
+    IFS=: read -r target dir toolchain suffix emulator <<< "$t"
+    cmake -S . -B "$dir" --no-warn-unused-cli $CMAKE_FLAGS -DVELMORA_WERROR=ON -DVELMORA_TESTS=OFF \
+        -DCMAKE_TOOLCHAIN_FILE="cmake/$toolchain.cmake" >/dev/null &&
+        cmake --build "$dir" -j "$JOBS" --target velmora velmora-bench || exit 1
+done
+rm -rf dist && mkdir dist
+# One Wine session for the Windows runs, as `make test-windows` begins it.
+{ { wineserver -p30 && wineboot; } </dev/null >/dev/null 2>&1 || true; }
+for t in linux-x86-64:build-dist-x86-64::: $targets; do
+    IFS=: read -r target dir toolchain suffix emulator <<< "$t"
+    cp "$dir/velmora$suffix" "dist/$dist_name-$target$suffix" &&
+        ${toolchain:+$toolchain-}strip "dist/$dist_name-$target$suffix" || exit 1
+    answer=$(printf 'uci\nquit\n' | $emulator "dist/$dist_name-$target$suffix" | head -1)
+    [ "$answer" = "id name Velmora $version" ] || { echo "make dist: the $target program answers: $answer"; exit 1; }
+    $emulator "$dir/velmora-bench$suffix" | tr -d '\r' | grep -E '^(position|total)' > "$dir/bench-counts.txt"
+    echo "$target bench signature: $(sed -n 's/^total nodes: //p' "$dir/bench-counts.txt")"
+    cmp -s build-dist-x86-64/bench-counts.txt "$dir/bench-counts.txt" && grep -q '^total' "$dir/bench-counts.txt" ||
+        { echo "make dist: the $target bench counts differ from the native ones:"
+          diff build-dist-x86-64/bench-counts.txt "$dir/bench-counts.txt"; exit 1; }
+done
+(cd dist && sha256sum velmora-* > SHA256SUMS) || exit 1
+ls -l dist && cat dist/SHA256SUMS
