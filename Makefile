@@ -26,8 +26,9 @@ QEMU_AARCH64 = $(firstword $(shell command -v qemu-aarch64 qemu-aarch64-static 2
 HAVE_ARM64 = command -v aarch64-linux-gnu-g++ && test -n "$(QEMU_AARCH64)"
 HAVE_WINDOWS = command -v x86_64-w64-mingw32-g++-posix && command -v wine
 HAVE_STOCKFISH = command -v stockfish || test -x /usr/games/stockfish
+HAVE_WASM = command -v em++ && command -v node
 
-.PHONY: pgo install dist format check-format build build32 build-arm64 build-windows build-sanitize build-fuzz run test test64 test32 test-arm64 test-windows test-sanitize fuzz bench
+.PHONY: pgo install dist format check-format build build32 build-arm64 build-windows build-wasm build-sanitize build-fuzz run test test64 test32 test-arm64 test-windows test-wasm test-sanitize fuzz bench
 
 # The 64-bit program and tools in build/.
 build:
@@ -48,6 +49,13 @@ build-arm64:
 build-windows:
 	$(call configure_and_build,build-windows,-DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake)
 
+# The WebAssembly program and tools in build-wasm/, with Debian's emscripten;
+# node runs them here. build-wasm/npm/ holds the npm package's files, which a
+# page can also serve as they are.
+build-wasm:
+	@$(call require,$(HAVE_WASM),make build-wasm,emscripten nodejs)
+	$(call configure_and_build,build-wasm,-DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-emscripten.cmake)
+
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/.
 build-sanitize:
 	$(call configure_and_build,build-sanitize,-DVELMORA_SANITIZE=ON)
@@ -60,7 +68,7 @@ run: build
 # it cannot is skipped with one line naming the package that brings it. The
 # foreign programs' runs also check that they print the native program's lines;
 # the long perft counts run once, natively.
-test: test64 test32 test-arm64 test-windows
+test: test64 test32 test-arm64 test-windows test-wasm
 
 test64: build
 	@$(call available,$(HAVE_STOCKFISH),the match games against stockfish,stockfish) || true
@@ -97,6 +105,23 @@ test-windows: build
 		$(MAKE) build-windows && $(WINE_SESSION_UP) && (cd build-windows && ctest --output-on-failure -j $(JOBS) -LE long) && \
 		cd build && $(WINDOWS_PROGRAMS) VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
 		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS) -L protocol; fi
+
+# Under node: the unit tests as WebAssembly, then the native protocol tests
+# driving the node program (build-wasm/npm/velmora.js) and the tools, and
+# fastchess's UCI compliance check where fastchess is found.
+WASM_PROGRAMS = VELMORA_BINARY=$(CURDIR)/build-wasm/npm/velmora.js \
+	VELMORA_BENCH_BINARY=$(CURDIR)/build-wasm/velmora-bench.js \
+	VELMORA_PERFT_BINARY=$(CURDIR)/build-wasm/velmora-perft.js VELMORA_EMULATOR=node
+FASTCHESS ?= $(firstword $(shell command -v fastchess) $(wildcard $(CURDIR)/../shared/tools/fastchess/fastchess /work/shared/tools/fastchess/fastchess))
+test-wasm: build
+	@if $(call available,$(HAVE_WASM),the WebAssembly program under node and its comparison with the native one,emscripten nodejs); then \
+		$(MAKE) build-wasm && (cd build-wasm && ctest --output-on-failure -j $(JOBS) -L unit) && \
+		(cd build && $(WASM_PROGRAMS) VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
+			VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS) -L protocol) && \
+		if [ -n "$(FASTCHESS)" ]; then \
+			$(FASTCHESS) --compliance node build-wasm/npm/velmora.js > build-wasm/compliance.log 2>&1 && \
+			tail -1 build-wasm/compliance.log || { cat build-wasm/compliance.log; exit 1; }; \
+		else echo "skipped: fastchess --compliance with the node program (no fastchess on PATH)"; fi; fi
 
 # The unit and protocol tests under the sanitizers (the long perft counts and the
 # timed match games are left out).
