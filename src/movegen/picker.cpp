@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "movegen/exchange.h"
+#include "movegen/move_walks.h"
 #include "movegen/movegen.h"
 
 int32_t history[PIECE_CODE_COUNT][SQUARE_COUNT];
@@ -27,19 +28,57 @@ enum Stage : int {
     BAD_CAPTURES = 7,
 };
 
-// Stable, descending by score.
-void sort_remaining(MovePicker& mp) {
-    for (int i = mp.next + 1; i < mp.ranked_last; i++) {
-        const Move m = mp.moves[i];
-        const int score = mp.scores[i];
-        int j = i;
-        for (; j > mp.next && mp.scores[j - 1] < score; j--) {
-            mp.moves[j] = mp.moves[j - 1];
-            mp.scores[j] = mp.scores[j - 1];
-        }
-        mp.moves[j] = m;
-        mp.scores[j] = score;
+// Puts m and its score at moves[i] and scores[i], then moves it down behind
+// the last of moves[lo, i) that scores as much: insertion in stable descending
+// order, as the capture list is built and as a quiet list is sorted.
+[[gnu::always_inline]] inline void insert_stably(Move* moves, int* scores, int lo, int i, Move m, int score) {
+    for (; i > lo && scores[i - 1] < score; i--) {
+        moves[i] = moves[i - 1];
+        scores[i] = scores[i - 1];
     }
+    moves[i] = m;
+    scores[i] = score;
+}
+
+void sort_remaining(MovePicker& mp) {
+    for (int i = mp.next + 1; i < mp.ranked_last; i++)
+        insert_stably(mp.moves, mp.scores, mp.next, i, mp.moves[i], mp.scores[i]);
+}
+
+// The moves the picker hands out before the quiet ones that may be quiet too:
+// the hash move and the two killers.
+constexpr int TRIED_BEFORE_QUIETS = 3;
+
+// generate_quiet_moves' moves less those in tried (0 for none), split by the
+// history of their piece and target: those with some first, each with it at
+// the same index in scores, then those without, scored 0; each part in the
+// generated order. scores holds MAX_MOVES. Returns how many in all, and sets
+// *credited_count to how many have history.
+int generate_quiets_by_history(const Position& pos, const Move tried[TRIED_BEFORE_QUIETS], Move* moves, int* scores,
+                               int* credited_count) {
+    const int us = pos.side;
+    const Move tried0 = tried[0], tried1 = tried[1], tried2 = tried[2];
+    int credited = 0, uncredited = 0;
+    // The uncredited wait, in reverse, at the top of `scores` (a Move is an
+    // int), which the credited filling it from the bottom never reach.
+    int* const top = scores + MAX_MOVES - 1;
+    add_quiets(pos, [&](Move m, int mover, SquareIndex to) {
+        if ((m == tried0) | (m == tried1) | (m == tried2)) return;
+        const int score = history[make_piece(mover, us)][to];
+        assert(score >= 0);
+        if (score != 0) {
+            moves[credited] = m;
+            scores[credited++] = score;
+        } else {
+            top[-uncredited++] = m;
+        }
+    });
+    for (int i = 0; i < uncredited; i++) {
+        moves[credited + i] = top[-i];
+        scores[credited + i] = 0;
+    }
+    *credited_count = credited;
+    return credited + uncredited;
 }
 
 // Over a stage the moves leave in stable descending order of score: the order
@@ -204,6 +243,15 @@ Move upcoming_move(const MovePicker& mp) {
     if (mp.stage == KILLER2) return mp.killer2;
     if (mp.stage == BAD_CAPTURES && mp.next < mp.bad_last) return mp.bad_captures[mp.next];
     return 0;
+}
+
+int generate_ordered_captures(const Position& pos, Move* moves, int* scores) {
+    int count = 0;
+    add_captures(pos, [&](Move m, int mover, SquareIndex to) {
+        insert_stably(moves, scores, 0, count, m, capture_score(pos, m, mover, to));
+        count++;
+    });
+    return count;
 }
 
 void init_capture_picker(CapturePicker& mp, const Position& pos) {

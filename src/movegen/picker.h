@@ -57,6 +57,10 @@ struct CapturePicker {
 };
 
 void init_capture_picker(CapturePicker& mp, const Position& pos);
+// generate_captures' moves in the order the pickers hand them out, by
+// capture_score descending and ties in the generated order, each with its score
+// at the same index. Returns how many.
+int generate_ordered_captures(const Position& pos, Move* moves, int* scores);
 Move next_capture(CapturePicker& mp);
 
 // Most valuable victim first, then least valuable attacker, from 0 for a king
