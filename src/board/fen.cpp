@@ -1,7 +1,8 @@
+#include "board/position.h"
+
 #include <cstring>
 
 #include "board/castling.h"
-#include "board/position.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
+#include "search/search.h"
+
 #include <cassert>
 
 #include "board/make_move.h"
 #include "eval/eval.h"
 #include "movegen/picker.h"
-#include "search/search.h"
 #include "uci/control.h"
 
 namespace {
