@@ -134,3 +134,11 @@ inline bool king_step_is_attacked(const Position& pos, int from, int to) {
            !is_attacked_through(pos, c.must_be_safe[0], them, occ) &&
            !is_attacked_through(pos, c.must_be_safe[1], them, occ);
 }
+
+// The same for CASTLES[CASTLE_INDEX], its squares as constants: read through a
+// reference they would be loads on every quiet generation.
+template <int CASTLE_INDEX>
+[[gnu::always_inline]] inline bool castle_is_allowed(const Position& pos, Bitboard occ) {
+    constexpr Castle c = CASTLES[CASTLE_INDEX];
+    return castle_is_allowed(pos, c, occ);
+}

@@ -3,13 +3,9 @@
 // needs (a plain list, or a list ranked as it fills). Inlined into every caller.
 #pragma once
 
+#include "board/pawn_geometry.h"
 #include "board/position.h"
 #include "movegen/legality.h"
-
-// A white pawn's captures towards file a and towards file h; a black pawn's are
-// the negatives, towards file h and file a.
-constexpr int CAPTURE_WEST = PAWN_STEP - 1;
-constexpr int CAPTURE_EAST = PAWN_STEP + 1;
 
 // The target comes as the square in hand, so no caller takes it apart again.
 
@@ -35,12 +31,10 @@ template <class Add>
     for_each_square(targets, [&](SquareIndex to) { add(make_move_code(from, to, NORMAL), type, to); });
 }
 
-// The castle's squares as constants: read through a reference they would be
-// loads on every quiet generation.
 template <int CASTLE_INDEX, class Add>
 [[gnu::always_inline]] inline void add_castle(const Position& pos, Add&& add, Bitboard occ) {
     constexpr Castle c = CASTLES[CASTLE_INDEX];
-    if (castle_is_allowed(pos, c, occ)) add(make_move_code(c.king_from, c.king_to, CASTLE), KING, c.king_to);
+    if (castle_is_allowed<CASTLE_INDEX>(pos, occ)) add(make_move_code(c.king_from, c.king_to, CASTLE), KING, c.king_to);
 }
 
 // Knights, then bishops, rooks and queens, then the king, each onto `allowed`;
@@ -70,39 +64,21 @@ template <class Add>
 template <int US, class Add>
 [[gnu::always_inline]] inline void add_pawn_captures(const Position& pos, Add&& add, Bitboard P, Bitboard E,
                                                      Bitboard O) {
-    if constexpr (US == WHITE) {
-        constexpr Bitboard LAST = rank_bb(RANK_7), OTHERS = ~rank_bb(RANK_7);
-        // Most positions have no pawn a step from promoting.
-        if (P & LAST) [[unlikely]] {
-            add_promotions(add, ((P & (LAST & NOT_FILE_A_BB)) << CAPTURE_WEST) & E, CAPTURE_WEST);
-            add_promotions(add, ((P & (LAST & NOT_FILE_H_BB)) << CAPTURE_EAST) & E, CAPTURE_EAST);
-            add_promotions(add, ((P & LAST) << PAWN_STEP) & ~O, PAWN_STEP);
-        }
-        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_A_BB)) << CAPTURE_WEST) & E, CAPTURE_WEST, NORMAL);
-        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_H_BB)) << CAPTURE_EAST) & E, CAPTURE_EAST, NORMAL);
-        if (pos.ep_square != NO_SQUARE) {
-            const Bitboard ep = square_bb(pos.ep_square);
-            if (((P & NOT_FILE_A_BB) << CAPTURE_WEST) & ep)
-                add(make_move_code(pos.ep_square - CAPTURE_WEST, pos.ep_square, EN_PASSANT), PAWN, pos.ep_square);
-            if (((P & NOT_FILE_H_BB) << CAPTURE_EAST) & ep)
-                add(make_move_code(pos.ep_square - CAPTURE_EAST, pos.ep_square, EN_PASSANT), PAWN, pos.ep_square);
-        }
-    } else {
-        constexpr Bitboard LAST = rank_bb(RANK_2), OTHERS = ~rank_bb(RANK_2);
-        if (P & LAST) [[unlikely]] {
-            add_promotions(add, ((P & (LAST & NOT_FILE_A_BB)) >> CAPTURE_EAST) & E, -CAPTURE_EAST);
-            add_promotions(add, ((P & (LAST & NOT_FILE_H_BB)) >> CAPTURE_WEST) & E, -CAPTURE_WEST);
-            add_promotions(add, ((P & LAST) >> PAWN_STEP) & ~O, -PAWN_STEP);
-        }
-        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_A_BB)) >> CAPTURE_EAST) & E, -CAPTURE_EAST, NORMAL);
-        add_pawn_moves(add, ((P & (OTHERS & NOT_FILE_H_BB)) >> CAPTURE_WEST) & E, -CAPTURE_WEST, NORMAL);
-        if (pos.ep_square != NO_SQUARE) {
-            const Bitboard ep = square_bb(pos.ep_square);
-            if (((P & NOT_FILE_A_BB) >> CAPTURE_EAST) & ep)
-                add(make_move_code(pos.ep_square + CAPTURE_EAST, pos.ep_square, EN_PASSANT), PAWN, pos.ep_square);
-            if (((P & NOT_FILE_H_BB) >> CAPTURE_WEST) & ep)
-                add(make_move_code(pos.ep_square + CAPTURE_WEST, pos.ep_square, EN_PASSANT), PAWN, pos.ep_square);
-        }
+    constexpr Bitboard LAST = RANK_BEFORE_LAST<US>, OTHERS = ~RANK_BEFORE_LAST<US>;
+    // Most positions have no pawn a step from promoting.
+    if (P & LAST) [[unlikely]] {
+        add_promotions(add, capture_toward_a<US>(P & LAST) & E, TOWARD_A<US>);
+        add_promotions(add, capture_toward_h<US>(P & LAST) & E, TOWARD_H<US>);
+        add_promotions(add, step_forward<US>(P & LAST) & ~O, FORWARD<US>);
+    }
+    add_pawn_moves(add, capture_toward_a<US>(P & OTHERS) & E, TOWARD_A<US>, NORMAL);
+    add_pawn_moves(add, capture_toward_h<US>(P & OTHERS) & E, TOWARD_H<US>, NORMAL);
+    if (pos.ep_square != NO_SQUARE) {
+        const Bitboard ep = square_bb(pos.ep_square);
+        if (capture_toward_a<US>(P) & ep)
+            add(make_move_code(pos.ep_square - TOWARD_A<US>, pos.ep_square, EN_PASSANT), PAWN, pos.ep_square);
+        if (capture_toward_h<US>(P) & ep)
+            add(make_move_code(pos.ep_square - TOWARD_H<US>, pos.ep_square, EN_PASSANT), PAWN, pos.ep_square);
     }
 }
 
@@ -136,27 +112,24 @@ template <class Add>
     }
 }
 
+// Castling and pawn steps that do not promote for US to move.
+template <int US, class Add>
+[[gnu::always_inline]] inline void add_castles_and_pawn_steps(const Position& pos, Add&& add, Bitboard O) {
+    const Bitboard P = pieces(pos, US, PAWN), empty = ~O;
+    add_castle<castle_index(US, KING_SIDE)>(pos, add, O);
+    add_castle<castle_index(US, QUEEN_SIDE)>(pos, add, O);
+    const Bitboard single = step_forward<US>(P & START_RANK<US>) & empty;
+    add_pawn_moves(add, step_forward<US>(single) & empty, 2 * FORWARD<US>, DOUBLE_STEP);
+    add_pawn_moves(add, step_forward<US>(P & ~RANK_BEFORE_LAST<US>) & empty, FORWARD<US>, NORMAL);
+}
+
 // Castling, pawn steps that do not promote, and piece moves to empty squares.
 template <class Add>
 [[gnu::always_inline]] inline void add_quiets(const Position& pos, Add&& add) {
-    const int us = pos.side;
-    const Bitboard P = pieces(pos, us, PAWN);
     const Bitboard O = occupancy(pos);
-    const Bitboard empty = ~O;
-
-    if (us == WHITE) {
-        add_castle<castle_index(WHITE, KING_SIDE)>(pos, add, O);
-        add_castle<castle_index(WHITE, QUEEN_SIDE)>(pos, add, O);
-        const Bitboard single = ((P & rank_bb(RANK_2)) << PAWN_STEP) & empty;
-        add_pawn_moves(add, (single << PAWN_STEP) & empty, 2 * PAWN_STEP, DOUBLE_STEP);
-        add_pawn_moves(add, ((P & ~rank_bb(RANK_7)) << PAWN_STEP) & empty, PAWN_STEP, NORMAL);
-    } else {
-        add_castle<castle_index(BLACK, KING_SIDE)>(pos, add, O);
-        add_castle<castle_index(BLACK, QUEEN_SIDE)>(pos, add, O);
-        const Bitboard single = ((P & rank_bb(RANK_7)) >> PAWN_STEP) & empty;
-        add_pawn_moves(add, (single >> PAWN_STEP) & empty, -2 * PAWN_STEP, DOUBLE_STEP);
-        add_pawn_moves(add, ((P & ~rank_bb(RANK_2)) >> PAWN_STEP) & empty, -PAWN_STEP, NORMAL);
-    }
-
-    add_all_piece_moves(pos, add, empty);
+    if (pos.side == WHITE)
+        add_castles_and_pawn_steps<WHITE>(pos, add, O);
+    else
+        add_castles_and_pawn_steps<BLACK>(pos, add, O);
+    add_all_piece_moves(pos, add, ~O);
 }

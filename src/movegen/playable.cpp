@@ -1,14 +1,14 @@
 #include "movegen/movegen.h"
 
+#include "board/pawn_geometry.h"
 #include "movegen/legality.h"
 
 namespace {
 
-// One castle's squares as constants, as the generator reads them.
 template <int CASTLE_INDEX>
 bool castle_is_playable(const Position& pos, int from, int to) {
     constexpr Castle c = CASTLES[CASTLE_INDEX];
-    return from == c.king_from && to == c.king_to && castle_is_allowed(pos, c, occupancy(pos));
+    return from == c.king_from && to == c.king_to && castle_is_allowed<CASTLE_INDEX>(pos, occupancy(pos));
 }
 
 bool castle_is_playable(const Position& pos, int from, int to) {
@@ -20,21 +20,15 @@ bool castle_is_playable(const Position& pos, int from, int to) {
                              : castle_is_playable<castle_index(BLACK, QUEEN_SIDE)>(pos, from, to);
 }
 
-// A pawn's single step or capture; one onto the last rank must promote.
+// A pawn's single step or capture for US to move; one onto the last rank must promote.
+template <int US>
 bool pawn_step_is_playable(const Position& pos, int from, int to, bool promotion) {
     const bool occupied = pos.board[to] != EMPTY;
     const int d = to - from, file = square_file(from);
-    if (pos.side == WHITE) {
-        if (square_rank(from) == RANK_7 && !promotion) return false;
-        if (d == PAWN_STEP) return !occupied;
-        if (d == PAWN_STEP - 1) return file != FILE_A && occupied;
-        if (d == PAWN_STEP + 1) return file != FILE_H && occupied;
-        return false;
-    }
-    if (square_rank(from) == RANK_2 && !promotion) return false;
-    if (d == -PAWN_STEP) return !occupied;
-    if (d == -PAWN_STEP - 1) return file != FILE_A && occupied;
-    if (d == -PAWN_STEP + 1) return file != FILE_H && occupied;
+    if ((RANK_BEFORE_LAST<US> & square_bb(from)) && !promotion) return false;
+    if (d == FORWARD<US>) return !occupied;
+    if (d == TOWARD_A<US>) return file != FILE_A && occupied;
+    if (d == TOWARD_H<US>) return file != FILE_H && occupied;
     return false;
 }
 
@@ -55,7 +49,9 @@ bool is_move_playable(const Position& pos, Move m) {
             return is_pawn && pos.board[to] == EMPTY && pos.board[en_passant_pair(to)] == EMPTY &&
                    (pos.side == WHITE ? to > from : to < from);
         default:
-            if (is_pawn) return pawn_step_is_playable(pos, from, to, is_promotion(m));
+            if (is_pawn)
+                return pos.side == WHITE ? pawn_step_is_playable<WHITE>(pos, from, to, is_promotion(m))
+                                         : pawn_step_is_playable<BLACK>(pos, from, to, is_promotion(m));
             if (is_promotion(m)) return false;
             return (attacks_from(pos, from) & square_bb(to)) != 0;
     }

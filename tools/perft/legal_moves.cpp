@@ -5,6 +5,7 @@
 #include "perft/bulk_perft.h"
 
 #include "board/castling.h"
+#include "board/pawn_geometry.h"
 
 namespace {
 
@@ -41,39 +42,6 @@ constexpr LineTable make_line_table() {
 }
 
 constexpr LineTable lines = make_line_table();
-
-// Pawn geometry of the side to move: one step forward, the captures toward the
-// a-file and toward the h-file, and how far each moves a pawn (to = from + offset).
-template <int US>
-constexpr int FORWARD = US == WHITE ? PAWN_STEP : -PAWN_STEP;
-template <int US>
-constexpr int TOWARD_A = FORWARD<US> - 1;
-template <int US>
-constexpr int TOWARD_H = FORWARD<US> + 1;
-template <int OFFSET>
-constexpr Bitboard shifted(Bitboard b) {
-    if constexpr (OFFSET > 0)
-        return b << OFFSET;
-    else
-        return b >> -OFFSET;
-}
-template <int US>
-constexpr Bitboard step_forward(Bitboard b) {
-    return shifted<FORWARD<US>>(b);
-}
-template <int US>
-constexpr Bitboard capture_toward_a(Bitboard b) {
-    return shifted<TOWARD_A<US>>(b & NOT_FILE_A_BB);
-}
-template <int US>
-constexpr Bitboard capture_toward_h(Bitboard b) {
-    return shifted<TOWARD_H<US>>(b & NOT_FILE_H_BB);
-}
-// Where a pawn stands after the first step of a double step.
-template <int US>
-constexpr Bitboard DOUBLE_STEP_RANK = rank_bb(US == WHITE ? RANK_3 : RANK_6);
-template <int US>
-constexpr Bitboard LAST_RANK = rank_bb(US == WHITE ? RANK_8 : RANK_1);
 
 // The generator writes into one of two sinks: a running count or a move list.
 // The count overloads let the compiler drop the move codes altogether.
