@@ -115,3 +115,10 @@ bool set_position(Position& target, const char* fen) {
     target = pos;
     return true;
 }
+
+bool set_playable_position(Position& target, const char* fen) {
+    static Position pos;
+    if (!set_position(pos, fen) || mover_left_in_check(pos)) return false;
+    target = pos;
+    return true;
+}

@@ -1,5 +1,5 @@
-// Making and unmaking moves. Every node makes and unmakes moves, so the two
-// are inline and always folded into their callers.
+// Making and unmaking moves. Speed: every node makes and unmakes moves, so the
+// two are inline and always folded into their callers.
 #pragma once
 
 #include <cassert>
@@ -26,7 +26,7 @@ inline int castle_rights_after(const Position& pos, int from, int to) {
     return other_side_key(key);
 }
 
-// The key make_move will give for m unless m castles, takes en passant, promotes
+// Speed: the key make_move will give for m unless m castles, takes en passant, promotes
 // or leaves an en-passant square; then most likely another. It only chooses which
 // table bucket to fetch early, so a miss costs nothing.
 inline uint64_t likely_child_key(const Position& pos, Move m) {
@@ -36,13 +36,15 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
                           castle_rights_after(pos, from, to), pos.ep_square);
 }
 
-// What a make keeps up. A node of quiescence reads the key only to test a
-// repetition, which it skips while the reversible count is below
-// REPETITION_PLIES, and never castles: so a make for such a node may leave the
-// key, the key history and the castling rights as they were, the unmake then
-// finding them still right. WITH_KEY: all of it; KEY_LATER: all but those three,
-// which complete_key adds; WITHOUT_KEY: nor those, for a capture or promotion
-// below a capture in quiescence, whose reversible count restarts.
+// What a make keeps up. WITH_KEY: everything. KEY_LATER: everything but the
+// key, the key history and the castling rights, which complete_key adds once
+// the child is known to need them. WITHOUT_KEY: not those either, for
+// quiescence, whose moves all capture or promote. The unmake of the same kind
+// puts back what its make changed.
+// Speed: only a node that probes the table or tests a repetition reads the key.
+// A quiescence node never probes, tests a repetition only from REPETITION_PLIES
+// reversible plies on (a capture or promotion restarts the count), and never
+// castles, so a make for it may leave those three as they were.
 enum KeyUpkeep : int { WITH_KEY, KEY_LATER, WITHOUT_KEY };
 
 // The key, its history and the castling rights once make_move<KEY_LATER>(pos, m,
@@ -67,6 +69,13 @@ enum KeyUpkeep : int { WITH_KEY, KEY_LATER, WITHOUT_KEY };
     pos.key_history[pos.key_count++] = undo.key;
     pos.castle_rights = rights;
     pos.key = key;
+}
+
+// Puts a piece of the given colour and type on, or takes it off, the squares
+// of `squares` in the bitboards; the board array is written apart.
+[[gnu::always_inline]] inline void toggle_piece(Position& pos, int colour, int type, Bitboard squares) {
+    pos.colour_bb[colour] ^= squares;
+    pos.type_bb[type] ^= squares;
 }
 
 template <KeyUpkeep KEYS = WITH_KEY>
@@ -100,19 +109,17 @@ template <KeyUpkeep KEYS = WITH_KEY>
     const Bitboard from_to = square_bb(from) | square_bb(to);
     pos.board[from] = EMPTY;
     pos.board[to] = piece;
-    pos.colour_bb[side] ^= from_to;
-    pos.type_bb[mover] ^= from_to;
+    toggle_piece(pos, side, mover, from_to);
     pos.pst_sum[side] += pst[mover][to] - pst[mover][from];
     if (mover == KING) pos.king_square[side] = to;
 
     if (victim != EMPTY) {
-        pos.colour_bb[opponent] ^= square_bb(to);
-        pos.type_bb[captured] ^= square_bb(to);
+        toggle_piece(pos, opponent, captured, square_bb(to));
         pos.material[opponent] -= piece_value[captured];
         pos.pst_sum[opponent] -= pst[captured][to];
     }
 
-    // Most moves are plain ones, which need nothing more.
+    // Speed: most moves are plain ones, which need nothing more.
     if (kind != NORMAL) [[unlikely]] {
         switch (kind) {
             case CASTLE: {
@@ -121,16 +128,14 @@ template <KeyUpkeep KEYS = WITH_KEY>
                 const Bitboard rook_bits = square_bb(rook_from) | square_bb(rook_to);
                 pos.board[rook_from] = EMPTY;
                 pos.board[rook_to] = make_piece(ROOK, side);
-                pos.colour_bb[side] ^= rook_bits;
-                pos.type_bb[ROOK] ^= rook_bits;
+                toggle_piece(pos, side, ROOK, rook_bits);
                 pos.pst_sum[side] += pst[ROOK][rook_to] - pst[ROOK][rook_from];
                 break;
             }
             case EN_PASSANT: {
                 const int cap = en_passant_pair(to);
                 pos.board[cap] = EMPTY;
-                pos.colour_bb[opponent] ^= square_bb(cap);
-                pos.type_bb[PAWN] ^= square_bb(cap);
+                toggle_piece(pos, opponent, PAWN, square_bb(cap));
                 pos.material[opponent] -= piece_value[PAWN];
                 pos.pst_sum[opponent] -= pst[PAWN][cap];
                 break;
@@ -181,18 +186,16 @@ template <KeyUpkeep KEYS = WITH_KEY>
     const Bitboard from_to = square_bb(from) | square_bb(to);
     pos.board[from] = make_piece(t, mover_colour);
     pos.board[to] = EMPTY;
-    pos.colour_bb[mover_colour] ^= from_to;
-    pos.type_bb[t] ^= from_to;
+    toggle_piece(pos, mover_colour, t, from_to);
     if (t == KING) pos.king_square[mover_colour] = from;
 
     const int captured = undo.captured;
     if (captured != NO_TYPE) {
         pos.board[to] = make_piece(captured, opponent);
-        pos.colour_bb[opponent] ^= square_bb(to);
-        pos.type_bb[captured] ^= square_bb(to);
+        toggle_piece(pos, opponent, captured, square_bb(to));
     }
 
-    // Most moves are plain ones, which need nothing more.
+    // Speed: most moves are plain ones, which need nothing more.
     if (kind != NORMAL) [[unlikely]] {
         switch (kind) {
             case DOUBLE_STEP: break;
@@ -202,15 +205,13 @@ template <KeyUpkeep KEYS = WITH_KEY>
                 const Bitboard rook_bits = square_bb(rook_from) | square_bb(rook_to);
                 pos.board[rook_to] = EMPTY;
                 pos.board[rook_from] = make_piece(ROOK, mover_colour);
-                pos.colour_bb[mover_colour] ^= rook_bits;
-                pos.type_bb[ROOK] ^= rook_bits;
+                toggle_piece(pos, mover_colour, ROOK, rook_bits);
                 break;
             }
             case EN_PASSANT: {
                 const int cap = en_passant_pair(to);
                 pos.board[cap] = make_piece(PAWN, opponent);
-                pos.colour_bb[opponent] ^= square_bb(cap);
-                pos.type_bb[PAWN] ^= square_bb(cap);
+                toggle_piece(pos, opponent, PAWN, square_bb(cap));
                 break;
             }
             default: {

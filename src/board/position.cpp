@@ -1,5 +1,7 @@
 #include "board/position.h"
 
+#include <cstring>
+
 uint64_t compute_hash_key(const Position& pos) {
     uint64_t key = 0;
     for (int s = A1; s <= H8; s++)
@@ -54,4 +56,12 @@ Bitboard attacks_from(const Position& pos, int s) {
         case KING: return king_attacks[s];
         default: return 0;
     }
+}
+
+void keep_game_keys(Position& pos) {
+    if (pos.reversible_count == 0) pos.key_count = 0;
+    if (pos.key_count <= KEY_HISTORY_GAME_LIMIT) return;
+    const int drop = pos.key_count - KEY_HISTORY_GAME_LIMIT;
+    std::memmove(pos.key_history, pos.key_history + drop, sizeof(uint64_t) * size_t(KEY_HISTORY_GAME_LIMIT));
+    pos.key_count = KEY_HISTORY_GAME_LIMIT;
 }

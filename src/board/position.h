@@ -11,9 +11,6 @@ constexpr int KEY_HISTORY_SIZE = 256;
 constexpr int MAX_PLY = 64;  // plies 0 to MAX_PLY - 1: the deepest a search line reaches
 constexpr int KEY_HISTORY_GAME_LIMIT = KEY_HISTORY_SIZE - MAX_PLY;
 
-// A colour never holds more pieces than this, which bounds every move list.
-constexpr int MAX_PIECES_PER_COLOUR = 16;
-
 struct Position {
     Bitboard colour_bb[2];
     Bitboard type_bb[6];
@@ -36,7 +33,7 @@ struct UndoInfo {
     int ep_square;
     int reversible_count;
     uint64_t key;
-    // Copied back instead of worked out again from the pieces that moved.
+    // Speed: copied back instead of worked out again from the pieces that moved.
     int material[2];
     int pst_sum[2];
 };
@@ -47,6 +44,16 @@ constexpr const char START_FEN[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR 
 // safely: not eight ranks of eight files, an unknown letter, other than one king a
 // colour, or more than 16 pieces of a colour.
 bool set_position(Position& pos, const char* fen);
+
+// set_position for a position to play or search from: it refuses, the same way,
+// one whose side not to move stands in check, which no game reaches and where a
+// search would take a king.
+bool set_playable_position(Position& pos, const char* fen);
+
+// The key history once a game move has been made: the keys since the last
+// capture or pawn move, which no later position can repeat across, and of a long
+// reversible run only the newest KEY_HISTORY_GAME_LIMIT.
+void keep_game_keys(Position& pos);
 uint64_t compute_hash_key(const Position& pos);
 
 // The from-scratch recomputation of every incremental field agrees with pos.
@@ -81,14 +88,14 @@ inline Bitboard pawn_attackers(const Position& pos, int s, int colour) {
 
 // The pieces of colour that attack s with the given squares occupied.
 [[gnu::always_inline]] inline Bitboard attackers_of(const Position& pos, int s, int colour, Bitboard occ) {
-    // The pawn term is masked by colour with the rest: one mask fewer.
+    // Speed: the pawn term is masked by colour with the rest, one mask fewer.
     return (piece_attackers(pos, s, occ) | (pawn_attacks[colour ^ 1][s] & pos.type_bb[PAWN])) & pos.colour_bb[colour];
 }
 
 // Whether colour attacks s with the given squares occupied.
 [[gnu::always_inline]] inline bool is_attacked_through(const Position& pos, int s, int colour, Bitboard occ) {
-    // One test at the end: the square is most often not attacked, and then
-    // every term is needed anyway.
+    // Speed: one test at the end; the square is most often not attacked, and
+    // then every term is needed anyway.
     return attackers_of(pos, s, colour, occ) != 0;
 }
 

@@ -78,9 +78,9 @@ uint64_t next_zobrist(uint64_t& state) {
     return state;
 }
 
-}  // namespace
-
-void init_tables() {
+// The lines through each square, and where the index of each line's occupancy
+// is gathered from.
+void fill_line_masks() {
     // A diagonal keeps file - rank, an antidiagonal file + rank.
     for (int s = 0; s < 64; s++) {
         diag_mask[s] = antidiag_mask[s] = 0;
@@ -93,7 +93,11 @@ void init_tables() {
         file_mask[s] = file_bb(square_file(s));
         file_gather[s] = FILE_GATHER >> square_file(s);
     }
+}
 
+// The sliders' attacks by square and line occupancy, their counts, and the
+// queen's rays on an empty board.
+void fill_slider_attacks() {
     fill_slider_table(rank_attacks, STEP_0X88_EAST, false);
     fill_slider_table(file_attacks, STEP_0X88_NORTH, true);
     fill_slider_table(diag_attacks, STEP_0X88_NORTH + STEP_0X88_EAST, false);
@@ -107,7 +111,9 @@ void init_tables() {
         }
         queen_rays[s] = rank_attacks[s][0] | file_attacks[s][0] | diag_attacks[s][0] | antidiag_attacks[s][0];
     }
+}
 
+void fill_leaper_attacks() {
     constexpr int N = STEP_0X88_NORTH, E = STEP_0X88_EAST;
     static const int white_pawn[] = {N - E, N + E};
     static const int black_pawn[] = {-N - E, -N + E};
@@ -120,13 +126,16 @@ void init_tables() {
         knight_attacks[s] = leaper_set(s, knight);
         king_attacks[s] = leaper_set(s, king);
     }
+}
 
+// The evaluation's pawn masks: the files beside each file, and the squares
+// ahead of a pawn on its own and the neighbouring files.
+void fill_pawn_masks() {
     for (int f = FILE_A; f <= FILE_H; f++) {
         adjacent_files[f] = 0;
         if (f > FILE_A) adjacent_files[f] |= file_bb(f - 1);
         if (f < FILE_H) adjacent_files[f] |= file_bb(f + 1);
     }
-
     for (int s = 0; s < 64; s++) {
         const int r = square_rank(s);
         const Bitboard files = file_bb(square_file(s)) | adjacent_files[square_file(s)];
@@ -136,7 +145,9 @@ void init_tables() {
         passed_mask[WHITE][s] = files & ahead_white;
         passed_mask[BLACK][s] = files & ahead_black;
     }
+}
 
+void fill_piece_square_tables() {
     for (int s = 0; s < 64; s++) {
         int c = centre_bonus[square_file(s)] + centre_bonus[square_rank(s)];
         pst[PAWN][s] = 2 * c;
@@ -146,17 +157,33 @@ void init_tables() {
         pst[QUEEN][s] = c;
         pst[KING][s] = 6 * c;
     }
+}
 
-    // A move from or onto a castle's king or rook square ends that right.
+// A move from or onto a castle's king or rook square ends that right.
+void fill_castle_mask() {
     for (int s = 0; s < 64; s++) castle_mask[s] = ALL_CASTLE_RIGHTS;
     for (const Castle& c : CASTLES) {
         castle_mask[c.king_from] &= ~c.right;
         castle_mask[c.rook_from] &= ~c.right;
     }
+}
 
+void fill_zobrist_keys() {
     uint64_t state = ZOBRIST_SEED;
     for (auto& keys : zobrist_piece)
         for (uint64_t& key : keys) key = next_zobrist(state);
     for (uint64_t& key : zobrist_castle) key = next_zobrist(state);
     for (uint64_t& key : zobrist_ep) key = next_zobrist(state);
+}
+
+}  // namespace
+
+void init_tables() {
+    fill_line_masks();
+    fill_slider_attacks();
+    fill_leaper_attacks();
+    fill_pawn_masks();
+    fill_piece_square_tables();
+    fill_castle_mask();
+    fill_zobrist_keys();
 }

@@ -25,8 +25,9 @@ extern Bitboard queen_rays[64];
 extern Bitboard pawn_attacks[2][64];
 extern Bitboard knight_attacks[64];
 extern Bitboard king_attacks[64];
-// The pawn rules as they are named; the evaluation computes the same terms from
-// whole-board fills, and the test that holds the fills to these is their use.
+// The pawn rules square by square, as they are named. The evaluation computes
+// the same terms for the whole board at once from shifted fills;
+// tests/eval/eval_equivalence_test.cpp holds the fills to these masks.
 extern Bitboard passed_mask[2][64];
 extern Bitboard adjacent_files[FILE_COUNT];
 extern int32_t pst[6][64];
@@ -47,8 +48,8 @@ constexpr uint64_t FILE_GATHER = 0x0204081020408000ULL;
 constexpr int INDEX_SHIFT = 64 - 6;
 constexpr int INNER_SQUARES = 63;
 
-// The same indices from the two 32-bit halves, for processors with 32-bit
-// registers: a diagonal's halves fold onto each other without overlap, and a
+// Speed: the same indices from the two 32-bit halves, for processors with
+// 32-bit registers: a diagonal's halves fold onto each other without overlap, and a
 // file's ranks 1-3 (low half) and 4-6 (high half) each multiply onto bits 26-31
 // with no two partial products on the same bit.
 constexpr uint32_t DIAGONAL_GATHER_32 = 0x02020202u;
@@ -63,8 +64,8 @@ inline int diagonal_index_32(Bitboard line) {
 }
 
 // A power of two moves the whole board, so the rank needs no mask: lower ranks
-// fall below the index and higher ones off the top. A multiplication by a
-// table entry is cheaper than a shift by a computed count.
+// fall below the index and higher ones off the top. Speed: a multiplication by
+// a table entry is cheaper than a shift by a computed count.
 inline int rank_index_64(SquareIndex s, Bitboard occ) { return int((occ * rank_gather[s]) >> INDEX_SHIFT); }
 inline int rank_index_32(SquareIndex s, Bitboard occ) {
     const uint32_t half = s >= 32 ? uint32_t(occ >> 32) : uint32_t(occ);
@@ -81,7 +82,7 @@ inline int file_index_32(SquareIndex s, Bitboard occ) {
     return int((low * FILE_GATHER_LOW + high * FILE_GATHER_HIGH) >> INDEX_SHIFT_32);
 }
 
-// Whichever of the two the processor does in fewer instructions.
+// Speed: whichever of the two the processor does in fewer instructions.
 inline int diag_index(SquareIndex s, Bitboard occ) {
     const Bitboard line = occ & diag_mask[s];
     return WIDE_REGISTERS ? diagonal_index_64(line) : diagonal_index_32(line);

@@ -77,8 +77,9 @@ constexpr int INFINITE_SCORE = 32767;  // above every score, the largest a table
 constexpr int MATE_SCORE = 32000;
 constexpr int MATE_BOUND = 29999;
 
-// A square as a table index, as the bit walks hand it on: a register wide, so
-// that indexing with it takes no sign extension as an int would; 0 to 63 in any build.
+// A square as a table index, as the bit walks hand it on; 0 to 63 in any build.
+// Speed: a register wide, so that indexing with it takes no sign extension as an
+// int would.
 using SquareIndex = uintptr_t;
 
 constexpr int square_file(int s) { return s & 7; }
@@ -90,13 +91,13 @@ constexpr int square_of_text(const char* text) {
     if (text[0] < 'a' || text[0] > 'a' + FILE_H || text[1] < '1' || text[1] > '1' + RANK_8) return NO_SQUARE;
     return make_square(text[0] - 'a', text[1] - '1');
 }
-// With 32-bit registers a 64-bit multiply, shift or bit scan takes several
+// Speed: with 32-bit registers a 64-bit multiply, shift or bit scan takes several
 // instructions or a library call, so some bit tricks work on the two halves
 // there instead; both ways give the same numbers.
 constexpr bool WIDE_REGISTERS = UINTPTR_MAX > 0xFFFFFFFFu;
 
-// A variable 64-bit shift is several instructions with 32-bit registers; a
-// table lookup there is two loads.
+// Speed: a variable 64-bit shift is several instructions with 32-bit registers;
+// a table lookup there is two loads.
 struct SquareBitTable {
     Bitboard bit[64];
 };
@@ -161,9 +162,9 @@ constexpr DebruijnTable make_debruijn_table() {
 
 inline constexpr DebruijnTable debruijn_index = make_debruijn_table();
 
-// The portable bit scan and bit count serve the builds that lack the processor's
-// instructions; on the others, the test that holds the instructions to them is
-// their use.
+// The portable bit scan and bit count: what a build without the processor's
+// instructions runs, and what tests/board/types_test.cpp holds the instructions
+// to where a build has them.
 constexpr int first_bit_portable(Bitboard b) { return debruijn_index.index[((b & (0 - b)) * DEBRUIJN) >> 58]; }
 
 inline SquareIndex first_bit(Bitboard b) {
@@ -195,8 +196,8 @@ inline SquareIndex first_bit_32(uint32_t b) {
 #endif
 }
 
-// Calls visit(s) for every square s of b, in ascending order. With 32-bit
-// registers each half is walked apart, in 32-bit steps.
+// Calls visit(s) for every square s of b, in ascending order. Speed: with
+// 32-bit registers each half is walked apart, in 32-bit steps.
 template <class Visit>
 [[gnu::always_inline]] inline void for_each_square(Bitboard b, Visit&& visit) {
     if constexpr (WIDE_REGISTERS) {
@@ -214,7 +215,7 @@ constexpr int popcount_portable(Bitboard b) {
     return int((b * 0x0101010101010101ULL) >> 56);
 }
 
-// Without the processor's instruction the compiler's builtin is a library call,
+// Speed: without the processor's instruction the compiler's builtin is a library call,
 // slower than the bit count above. Every 64-bit ARM processor has one (cnt).
 inline int popcount(Bitboard b) {
 #if defined(__POPCNT__) || defined(__aarch64__)
@@ -222,7 +223,7 @@ inline int popcount(Bitboard b) {
 #elif UINTPTR_MAX > 0xFFFFFFFFu
     return popcount_portable(b);
 #else
-    // With 32-bit registers each 64-bit step costs two or three; the halves are
+    // Speed: with 32-bit registers each 64-bit step costs two or three; the halves are
     // counted apart and their byte sums (at most 16 each) added before one multiply.
     uint32_t low = uint32_t(b), high = uint32_t(b >> 32);
     low -= (low >> 1) & 0x55555555u;
@@ -234,6 +235,9 @@ inline int popcount(Bitboard b) {
 #endif
 }
 
-// Room for every move of any accepted position in one list: at most 16 pieces a
-// colour, and no piece has more than 27 moves (a queen; a pawn has 12 at most).
-constexpr int MAX_MOVES = 16 * 27;
+// A colour never holds more pieces than this, which bounds every move list.
+constexpr int MAX_PIECES_PER_COLOUR = 16;
+// No piece has more moves than a queen's 27 (a pawn has 12 at most).
+constexpr int MOST_MOVES_OF_A_PIECE = 27;
+// Room for every move of any accepted position in one list.
+constexpr int MAX_MOVES = MAX_PIECES_PER_COLOUR * MOST_MOVES_OF_A_PIECE;

@@ -84,7 +84,7 @@ constexpr int PAWN_TABLE_SIZE = 1 << PAWN_TABLE_BITS;
 constexpr uint64_t PAWN_HASH_MULTIPLIER = 0x9E3779B97F4A7C15ULL;
 PawnEntry pawn_table[PAWN_TABLE_SIZE];
 
-// Out of line, so that the common hit saves no registers for its calls.
+// Speed: out of line, so that the common hit saves no registers for its calls.
 [[gnu::noinline]] int refresh_pawn_entry(PawnEntry& e, const Position& pos, Bitboard white, Bitboard black) {
     e.white = white;
     e.black = black;
@@ -119,8 +119,8 @@ inline int from_side_to_move(const Position& pos, int score) {
     return pos.side == WHITE ? score : -score;
 }
 
-// Out of line and reached by a tail call, so that the evaluations without
-// mobility, most of them, save no registers for these calls.
+// Speed: out of line and reached by a tail call, so that the evaluations
+// without mobility, most of them, save no registers for these calls.
 [[gnu::noinline]] int with_mobility(const Position& pos, int score) {
     const Bitboard occ = occupancy(pos);
     return from_side_to_move(pos, score + side_mobility(pos, WHITE, occ) - side_mobility(pos, BLACK, occ));

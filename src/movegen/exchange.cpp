@@ -17,7 +17,7 @@ inline int cheapest_type(const Position& pos, Bitboard set) {
 }
 
 // The swap list once the piece on `from` has taken: occ and attackers without it.
-// Out of line: folded into the capture test, its table reads for `to` move
+// Speed: out of line; folded into the capture test, its table reads for `to` move
 // ahead of the shortcuts that decide most captures, and are spilled there.
 [[gnu::noinline]] int exchange_after_capture(const Position& pos, int from, int to, Bitboard occ, Bitboard attackers) {
     int gain[2 * MAX_PIECES_PER_COLOUR];  // an entry a capture, and no piece takes twice
@@ -62,8 +62,8 @@ bool is_good_capture(const Position& pos, Move m) {
     return dearer_capture_is_good(pos, m);
 }
 
-// Out of line: folded into the pickers it burdens the search's frame more than
-// the call costs.
+// Speed: out of line; folded into the pickers it burdens the search's frame
+// more than the call costs.
 [[gnu::noinline]] bool dearer_capture_is_good(const Position& pos, Move m) {
     const int them = pos.side ^ 1, from = move_from(m), to = move_to(m);
     const int victim = piece_type_of(pos.board[to]), mover = piece_type_of(pos.board[from]);

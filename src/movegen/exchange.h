@@ -5,7 +5,9 @@
 #include "board/position.h"
 
 // True when the capture m loses no material, by the shortcuts first and the
-// full exchange only when they cannot tell.
+// full exchange only when they cannot tell: the rule whole, as the tests hold
+// it. The pickers decide the same from a capture's ordering score and, where
+// the score cannot tell, dearer_capture_is_good (picker.cpp).
 bool is_good_capture(const Position& pos, Move m);
 
 // is_good_capture of a move that takes a piece worth less than its mover, or

@@ -1,6 +1,7 @@
 // Legality known before a move is made, and check known after it without a full
-// attack test: whether a castle is allowed, the search's shortcuts, and the
-// king steps that the perft tool shares.
+// attack test: whether a castle is allowed, and the search's shortcuts (the
+// squares that answer a check, the moves that cannot expose the king, a king
+// step's own test, the squares that give check).
 #pragma once
 
 #include <cassert>
@@ -135,8 +136,8 @@ inline bool king_step_is_attacked(const Position& pos, int from, int to) {
            !is_attacked_through(pos, c.must_be_safe[1], them, occ);
 }
 
-// The same for CASTLES[CASTLE_INDEX], its squares as constants: read through a
-// reference they would be loads on every quiet generation.
+// The same for CASTLES[CASTLE_INDEX]. Speed: its squares as constants; read
+// through a reference they would be loads on every quiet generation.
 template <int CASTLE_INDEX>
 [[gnu::always_inline]] inline bool castle_is_allowed(const Position& pos, Bitboard occ) {
     constexpr Castle c = CASTLES[CASTLE_INDEX];

@@ -65,7 +65,7 @@ template <int US, class Add>
 [[gnu::always_inline]] inline void add_pawn_captures(const Position& pos, Add&& add, Bitboard P, Bitboard E,
                                                      Bitboard O) {
     constexpr Bitboard LAST = RANK_BEFORE_LAST<US>, OTHERS = ~RANK_BEFORE_LAST<US>;
-    // Most positions have no pawn a step from promoting.
+    // Speed: most positions have no pawn a step from promoting.
     if (P & LAST) [[unlikely]] {
         add_promotions(add, capture_toward_a<US>(P & LAST) & E, TOWARD_A<US>);
         add_promotions(add, capture_toward_h<US>(P & LAST) & E, TOWARD_H<US>);
@@ -83,7 +83,7 @@ template <int US, class Add>
 }
 
 // Captures, en-passant captures and every promotion, in the engine's fixed order.
-// The 64-bit build has a copy of the pieces' part for each side, so that each
+// Speed: the 64-bit build has a copy of the pieces' part for each side, so that each
 // branch learns the pieces of one side; with 32-bit registers the copies
 // outgrow what the compiler inlines.
 template <class Add>

@@ -1,5 +1,7 @@
-// Leaf counts of the legal move tree, the standard proof of move generation,
-// and the one loop over a node's legal moves that every perft walk shares.
+// Leaf counts of the legal move tree by making every move, the standard proof
+// of move generation, and its loop over a node's legal moves, which the tests'
+// tree walks share. The perft tool counts with a generator of its own
+// (tools/perft), which the tests hold to this one.
 #pragma once
 
 #include <cassert>

@@ -59,8 +59,8 @@ int generate_quiets_by_history(const Position& pos, const Move tried[TRIED_BEFOR
     const int us = pos.side;
     const Move tried0 = tried[0], tried1 = tried[1], tried2 = tried[2];
     int credited = 0, uncredited = 0;
-    // The uncredited wait, in reverse, at the top of `scores` (a Move is an
-    // int), which the credited filling it from the bottom never reach.
+    // Speed: the uncredited wait, in reverse, at the top of `scores` (a Move is
+    // an int), which the credited filling it from the bottom never reach.
     int* const top = scores + MAX_MOVES - 1;
     add_quiets(pos, [&](Move m, int mover, SquareIndex to) {
         if ((m == tried0) | (m == tried1) | (m == tried2)) return;
@@ -82,17 +82,18 @@ int generate_quiets_by_history(const Position& pos, const Move tried[TRIED_BEFOR
 }
 
 // Over a stage the moves leave in stable descending order of score: the order
-// one bubble pass per move gives. Many nodes take only the first move, so that
-// one is found by a scan; a node that asks for a second sorts the rest once.
+// one bubble pass per move gives. Speed: many nodes take only the first move,
+// so that one is found by a scan; a node that asks for a second sorts the rest
+// once.
 [[gnu::always_inline]] inline Move select_next(MovePicker& mp) {
     const int next = mp.next;
     if (mp.order == ORDER_UNSORTED) {
         int best = next;
         for (int i = next + 1; i < mp.ranked_last; i++)
             if (mp.scores[i] > mp.scores[best]) best = i;
-        // The best goes to next and the moves before it one place up, carried
-        // along in registers: the few places a list has do not pay for the
-        // library call a plain shift would compile to.
+        // The best goes to next and the moves before it one place up. Speed:
+        // carried along in registers, as the few places a list has do not pay
+        // for the library call a plain shift would compile to.
         Move m = mp.moves[best];
         int score = mp.scores[best];
         for (int i = next; i <= best; i++) {
@@ -125,7 +126,7 @@ inline bool killer_is_playable(const MovePicker& mp, Move killer) {
            is_move_playable(*mp.pos, killer);
 }
 
-// A capture's ordering score names its victim and mover, so the score alone
+// Speed: a capture's ordering score names its victim and mover, so the score alone
 // shows the captures that take a piece worth at least the mover: the first
 // test of is_good_capture, without looking at the board. The promotions'
 // scores below zero have rows too, so that no score needs a range test.
@@ -171,8 +172,8 @@ void init_move_picker(MovePicker& mp, const Position& pos, Move hash_move, int p
 
 Move next_move(MovePicker& mp) {
     const Position& pos = *mp.pos;
-    // Most calls come in the quiet moves' turn: one branch that holds its
-    // prediction, not the stages' jump.
+    // Speed: most calls come in the quiet moves' turn, one branch that holds
+    // its prediction, not the stages' jump.
     if (mp.stage == QUIETS) [[likely]] {
         if (const Move m = next_quiet(mp)) return m;
     }
@@ -214,7 +215,7 @@ Move next_move(MovePicker& mp) {
             }
             [[fallthrough]];
         case GENERATE_QUIETS: {
-            // History is never below zero, and most quiet moves have none:
+            // History is never below zero. Speed: most quiet moves have none;
             // those keep their generated order behind the credited ones, so
             // only the credited ones are ranked. The moves tried already are
             // left out.

@@ -46,8 +46,8 @@ constexpr int MOST_CAPTURES_OF_A_PIECE = 12;
 constexpr int MAX_CAPTURES = MAX_PIECES_PER_COLOUR * MOST_CAPTURES_OF_A_PIECE;
 static_assert(MAX_CAPTURES <= MAX_MOVES, "every capture list fits a move list");
 
-// Quiescence's picker: its captures and promotions only, so that each of its
-// frames is small.
+// Quiescence's picker: its captures and promotions only. Speed: so that each
+// of its frames is small.
 struct CapturePicker {
     const Position* pos;
     int next;
@@ -72,9 +72,9 @@ constexpr int CAPTURE_SCORE_LIMIT = victim_mover_score(KING, PAWN) + 1;
 constexpr int promotion_score(int type) { return type - QUEEN - 1; }
 constexpr int PROMOTION_SCORE_FLOOR = promotion_score(KNIGHT);
 
-// victim_mover_score by mover type and the piece code on the target: one load
-// where the mover is known. An empty target is en passant's, a pawn taken.
-constexpr int CAPTURE_POINTS_ROW = 16;  // a power of two: the index scales by a shift
+// victim_mover_score by mover type and the piece code on the target. Speed:
+// one load where the mover is known. An empty target is en passant's, a pawn taken.
+constexpr int CAPTURE_POINTS_ROW = 16;  // Speed: a power of two, the index scales by a shift
 static_assert(EMPTY < CAPTURE_POINTS_ROW, "every piece code and EMPTY fit a row");
 
 struct CapturePoints {
@@ -99,8 +99,8 @@ inline constexpr CapturePoints capture_points = make_capture_points();
 inline int capture_score(const Position& pos, Move m, int mover_type, SquareIndex to) {
     assert(int(to) == move_to(m));
     const int victim = pos.board[to];
-    // Only a pawn moves to an empty square here: for the other movers, known
-    // where the generator inlines this, the test folds away.
+    // Only a pawn moves to an empty square here. Speed: for the other movers,
+    // known where the generator inlines this, the test folds away.
     assert(mover_type == PAWN || victim != EMPTY);
     if (mover_type == PAWN && is_promotion(m) && victim == EMPTY) [[unlikely]]
         return promotion_score(promotion_type(m));

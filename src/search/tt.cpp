@@ -35,8 +35,8 @@ constexpr size_t PAGE_BYTES = 4096;
 // Which buckets have been written since the table was made or cleared, a bit a
 // region, so that a clear after a short search zeroes only those. A table of up
 // to 16 MB has a region a bucket; above that a region is every bucket whose
-// number agrees modulo the region count, so a store finds its bit with no
-// shift by a computed count.
+// number agrees modulo the region count. Speed: so a store finds its bit with
+// no shift by a computed count.
 constexpr uint32_t WRITTEN_REGIONS = 1 << 18;
 constexpr uint32_t REGIONS_PER_WORD = 32;
 uint32_t written[WRITTEN_REGIONS / REGIONS_PER_WORD];
@@ -204,7 +204,9 @@ bool hash_probe(uint64_t key, int depth, int alpha, int beta, int ply, Move* mov
     for (int i = 0; i < HASH_BUCKET_SIZE; i++) {
         HashEntry& e = bucket[i];
         if (e.key != key) continue;
-        // Only an empty entry matches a key no store wrote: key 0.
+        // The date written below dirties the entry. A store marked its region
+        // already, unless the entry is an empty one that key 0 matches: mark it
+        // here, so that the next clear zeroes that entry too.
         if (key == 0) [[unlikely]]
             mark_written(key);
         e.date = uint16_t(hash_date);
@@ -235,8 +237,8 @@ void hash_store(uint64_t key, Move move, int score, int flags, int depth, int pl
             break;
         }
     }
-    // A new key replaces the first of the entries that rank highest; apart
-    // from the key search this scan has no branch the data decide.
+    // A new key replaces the first of the entries that rank highest. Speed:
+    // apart from the key search this scan has no branch the data decide.
     if (!chosen) {
         chosen = bucket;
         int best = replacement_rank(bucket[0]);

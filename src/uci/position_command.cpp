@@ -24,15 +24,6 @@ bool move_text_is_acceptable(const Position& pos, const char* text, Move m) {
     return true;
 }
 
-// Keeps the newest game keys when a long run of reversible moves would leave no
-// room for the search's own plies.
-void trim_key_history(Position& pos) {
-    if (pos.key_count <= KEY_HISTORY_GAME_LIMIT) return;
-    const int drop = pos.key_count - KEY_HISTORY_GAME_LIMIT;
-    std::memmove(pos.key_history, pos.key_history + drop, sizeof(uint64_t) * size_t(KEY_HISTORY_GAME_LIMIT));
-    pos.key_count = KEY_HISTORY_GAME_LIMIT;
-}
-
 void play_move_list(Position& pos, const char* rest) {
     char word[WORD_SIZE];
     for (;;) {
@@ -47,8 +38,7 @@ void play_move_list(Position& pos, const char* rest) {
             unmake_move(pos, m, undo);
             return;
         }
-        if (pos.reversible_count == 0) pos.key_count = 0;
-        trim_key_history(pos);
+        keep_game_keys(pos);
     }
 }
 
@@ -75,22 +65,17 @@ Move text_to_move(const Position& pos, const char* text) {
 
 void position_command(Position& pos, const char* rest) {
     static char fen[LINE_SIZE];
-    static Position scratch;
     char word[WORD_SIZE];
 
     rest = next_token(rest, word);
     bool accepted, has_moves;
     if (std::strcmp(word, "fen") == 0) {
         rest = join_words(rest, "moves", fen, sizeof fen, &has_moves);
-        accepted = set_position(scratch, fen);
+        accepted = set_playable_position(pos, fen);
     } else {
         rest = next_token(rest, word);
         has_moves = std::strcmp(word, "moves") == 0;
-        accepted = set_position(scratch, START_FEN);
+        accepted = set_playable_position(pos, START_FEN);
     }
-    // A side that is not to move but stands in check would let the search take its king.
-    if (!accepted || mover_left_in_check(scratch)) return;
-    pos = scratch;
-
-    if (has_moves) play_move_list(pos, rest);
+    if (accepted && has_moves) play_move_list(pos, rest);
 }

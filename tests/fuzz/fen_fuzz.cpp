@@ -14,12 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Position pos, before;
     set_position(pos, START_FEN);
     before = pos;
-    if (!set_position(pos, text)) {
+    if (!set_playable_position(pos, text)) {
         check_or_abort(std::memcmp(&pos, &before, sizeof pos) == 0, "a refused text leaves the position alone");
         return 0;
     }
-    // The program refuses these before searching: the search could take a king.
-    if (mover_left_in_check(pos)) return 0;
     exercise_position(pos);
     return 0;
 }

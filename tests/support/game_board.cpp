@@ -1,7 +1,6 @@
 #include "game_board.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "board/make_move.h"
 #include "move_lists.h"
@@ -22,12 +21,7 @@ std::vector<std::string> legal_move_texts(Position& pos) {
 void play_game_move(Position& pos, Move m) {
     UndoInfo undo;
     make_move(pos, m, undo);
-    if (pos.reversible_count == 0) pos.key_count = 0;
-    if (pos.key_count > KEY_HISTORY_GAME_LIMIT) {
-        const int drop = pos.key_count - KEY_HISTORY_GAME_LIMIT;
-        std::memmove(pos.key_history, pos.key_history + drop, sizeof(uint64_t) * KEY_HISTORY_GAME_LIMIT);
-        pos.key_count = KEY_HISTORY_GAME_LIMIT;
-    }
+    keep_game_keys(pos);
 }
 
 bool play_move_text(Position& pos, std::string_view text) {

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     std::chrono::steady_clock::duration searching{};
     int index = 0;
     for (const char* fen : BENCH_POSITIONS) {
-        if (!set_position(pos, fen) || mover_left_in_check(pos)) {
+        if (!set_playable_position(pos, fen)) {
             std::fprintf(stderr, "velmora-bench: position %d refused\n", index + 1);
             return 2;
         }

@@ -21,13 +21,11 @@ int main(int argc, char** argv) {
     }
     init_tables();
     static Position pos;
-    if (!set_position(pos, argv[1])) {
-        std::fprintf(stderr, "velmora-perft: the position is refused: %s\n", argv[1]);
-        return 2;
-    }
-    // The tree would start by taking that king and then walk a kingless board.
-    if (mover_left_in_check(pos)) {
-        std::fprintf(stderr, "velmora-perft: the side not to move is in check: %s\n", argv[1]);
+    // With the side not to move in check, the tree would start by taking that
+    // king and then walk a kingless board.
+    if (!set_playable_position(pos, argv[1])) {
+        std::fprintf(stderr, "velmora-perft: the position is refused (or the side not to move is in check): %s\n",
+                     argv[1]);
         return 2;
     }
     int depth = 0;
