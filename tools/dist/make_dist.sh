@@ -2,9 +2,7 @@
 # The release programs in dist/, one a target, each linked statically, with
 # SHA256SUMS. Each target's bench runs (under its emulator) and must print the
 # native counts, position by position. The 64-bit Linux program is the
-# profile-guided one (when it came, 5.8% more bench nodes per second than the
-# same static build without the profile, median of 16 paired runs; since the hot
-# paths were laid out by hand, about as fast: 1.01, median of 11).
+# profile-guided one (what that gains: doc/speed.md).
 # Run by `make dist`, which checks the cross compilers and emulators first and
 # passes CMAKE_FLAGS, JOBS and QEMU_AARCH64.
 set -u
