@@ -28,7 +28,7 @@ HAVE_WINDOWS = command -v x86_64-w64-mingw32-g++-posix && command -v wine
 HAVE_STOCKFISH = command -v stockfish || test -x /usr/games/stockfish
 HAVE_WASM = command -v em++ && command -v node
 
-.PHONY: pgo install dist format check-format build build32 build-arm64 build-windows build-wasm build-sanitize build-fuzz run test test64 test32 test-arm64 test-windows test-wasm test-sanitize fuzz bench
+.PHONY: web serve test-web pgo install dist format check-format build build32 build-arm64 build-windows build-wasm build-sanitize build-fuzz run test test64 test32 test-arm64 test-windows test-wasm test-sanitize fuzz bench
 
 # The 64-bit program and tools in build/.
 build:
@@ -68,7 +68,7 @@ run: build
 # it cannot is skipped with one line naming the package that brings it. The
 # foreign programs' runs also check that they print the native program's lines;
 # the long perft counts run once, natively.
-test: test64 test32 test-arm64 test-windows test-wasm
+test: test64 test32 test-arm64 test-windows test-wasm test-web
 
 test64: build
 	@$(call available,$(HAVE_STOCKFISH),the match games against stockfish,stockfish) || true
@@ -122,6 +122,27 @@ test-wasm: build
 			$(FASTCHESS) --compliance node build-wasm/npm/velmora.js > build-wasm/compliance.log 2>&1 && \
 			tail -1 build-wasm/compliance.log || { cat build-wasm/compliance.log; exit 1; }; \
 		else echo "skipped: fastchess --compliance with the node program (no fastchess on PATH)"; fi; fi
+
+# The page to play and analyse in build-wasm/web/: the engine package from
+# make build-wasm, copied whole, and the board's and chess.js's files from
+# web/node_modules (npm ci, from the lockfile). Any host that sends the two
+# cross-origin isolation headers can serve it; make serve does on localhost.
+WEB_DIR = build-wasm/web
+PORT ?= 8000
+HAVE_CHROMIUM = test -n "$$VELMORA_CHROMIUM" || command -v chromium || command -v chromium-browser || command -v google-chrome
+HAVE_WEB = $(HAVE_WASM) && command -v npm && { $(HAVE_CHROMIUM); }
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+web: build-wasm web/node_modules/.package-lock.json
+	node web/build.js --engine build-wasm/npm --out $(WEB_DIR)
+serve: web
+	node web/server.js --root $(WEB_DIR) --port $(PORT)
+
+# The page in headless Chromium against the engine, served with and without
+# the isolation headers; screenshots in build-wasm/web-screenshots/.
+test-web:
+	@if $(call available,$(HAVE_WEB),the page's browser tests,emscripten chromium nodejs npm); then \
+		$(MAKE) web && cd web && node --test test/; fi
 
 # The unit and protocol tests under the sanitizers (the long perft counts and the
 # timed match games are left out).
