@@ -177,10 +177,14 @@ describe("the page", {timeout: 120000}, () => {
         // script (which does not wait for the frame that input brings).
         const rounds = 7
         for (let round = 0; round < rounds; round++) {
-            await page.waitForFunction(() => window.velmora.state().searching === "analyse")
-            await page.waitForFunction(() => Number(document.querySelector("#depth").textContent) >= 6 &&
-                document.querySelector("#pv").textContent !== "", null, {timeout: WAIT})
-            assert.match(await page.textContent("#score"), /^[≥≤]?([+-]\d+\.\d\d|#-?\d+)$/)
+            // This search's figures on the page (they are drawn a frame after
+            // they come): depth, a score such as +0.17 or #-3, and a line.
+            await page.waitForFunction(() => {
+                const seen = window.velmora.state()
+                const text = (id) => document.querySelector(id).textContent
+                return seen.searching === "analyse" && seen.info?.depth >= 6 && Number(text("#depth")) >= 6 &&
+                    /^[≥≤]?([+-]\d+\.\d\d|#-?\d+)$/.test(text("#score")) && text("#pv") !== ""
+            }, null, {timeout: WAIT})
             if (round === 0) {
                 assert.match(await page.textContent("#pv"), /^1\. [a-hNBRQKO]/)
                 // A move while the engine analyses: it stops and begins anew.
@@ -229,6 +233,21 @@ describe("the page", {timeout: 120000}, () => {
         const sent = (await state(page, "log")).filter(([, d]) => d === ">").map(([, , line]) => line)
         assert.ok(sent.includes(`position fen ${fen}`))
         assert.ok(!sent.includes(`position fen ${fen} moves h7h6 b1b8`), "no search after the mate")
+        assert.deepEqual(problems, [])
+        await close()
+    })
+
+    test("promotes a pawn to the piece picked in the board's dialog", async () => {
+        const {page, problems, close} = await openPage(`?fen=${encodeURIComponent("8/P6k/8/8/8/8/7P/K7 w - - 0 1")}`)
+        await newGame(page, 0.2, 0)
+        await drag(page, "a7", "a8")
+        const knight = page.locator('#board .promotion-dialog-button[data-piece="wn"]')
+        await knight.waitFor({timeout: WAIT})
+        await screenshot(page, "promotion-dialog")
+        await knight.click()
+        await waitForMoves(page, 2)
+        assert.equal((await state(page, "moves"))[0], "a7a8n")
+        await page.locator('#board [data-square="a8"][data-piece="wn"]').waitFor({timeout: WAIT})
         assert.deepEqual(problems, [])
         await close()
     })
