@@ -93,8 +93,13 @@ constexpr int square_of_text(const char* text) {
 }
 // Speed: with 32-bit registers a 64-bit multiply, shift or bit scan takes several
 // instructions or a library call, so some bit tricks work on the two halves
-// there instead; both ways give the same numbers.
+// there instead; both ways give the same numbers. WebAssembly has 32-bit
+// pointers but 64-bit integer instructions.
+#if defined(__wasm__)
+constexpr bool WIDE_REGISTERS = true;
+#else
 constexpr bool WIDE_REGISTERS = UINTPTR_MAX > 0xFFFFFFFFu;
+#endif
 
 // Speed: a variable 64-bit shift is several instructions with 32-bit registers;
 // a table lookup there is two loads.
@@ -216,9 +221,10 @@ constexpr int popcount_portable(Bitboard b) {
 }
 
 // Speed: without the processor's instruction the compiler's builtin is a library call,
-// slower than the bit count above. Every 64-bit ARM processor has one (cnt).
+// slower than the bit count above. Every 64-bit ARM processor has one (cnt),
+// and WebAssembly has i64.popcnt.
 inline int popcount(Bitboard b) {
-#if defined(__POPCNT__) || defined(__aarch64__)
+#if defined(__POPCNT__) || defined(__aarch64__) || defined(__wasm__)
     return __builtin_popcountll(b);
 #elif UINTPTR_MAX > 0xFFFFFFFFu
     return popcount_portable(b);
