@@ -26,7 +26,7 @@ QEMU_AARCH64 = $(firstword $(shell command -v qemu-aarch64 qemu-aarch64-static 2
 HAVE_ARM64 = command -v aarch64-linux-gnu-g++ && test -n "$(QEMU_AARCH64)"
 HAVE_WINDOWS = command -v x86_64-w64-mingw32-g++-posix && command -v wine
 HAVE_STOCKFISH = command -v stockfish || test -x /usr/games/stockfish
-HAVE_WASM = command -v em++ && command -v node
+HAVE_WASM = command -v em++ && command -v node && command -v npm
 
 .PHONY: web serve test-web pgo install dist format check-format build build32 build-arm64 build-windows build-wasm build-sanitize build-fuzz run test test64 test32 test-arm64 test-windows test-wasm test-sanitize fuzz bench
 
@@ -53,7 +53,7 @@ build-windows:
 # node runs them here. build-wasm/npm/ holds the npm package's files, which a
 # page can also serve as they are.
 build-wasm:
-	@$(call require,$(HAVE_WASM),make build-wasm,emscripten nodejs)
+	@$(call require,$(HAVE_WASM),make build-wasm,emscripten nodejs npm)
 	$(call configure_and_build,build-wasm,-DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-emscripten.cmake)
 
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/.
@@ -106,16 +106,17 @@ test-windows: build
 		cd build && $(WINDOWS_PROGRAMS) VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
 		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS) -L protocol; fi
 
-# Under node: the unit tests as WebAssembly, then the native protocol tests
-# driving the node program (build-wasm/npm/velmora.js) and the tools, and
-# fastchess's UCI compliance check where fastchess is found.
+# Under node: the unit tests as WebAssembly and the npm package installed from
+# its tarball, then the native protocol tests driving the node program
+# (build-wasm/npm/velmora.js) and the tools, and fastchess's UCI compliance
+# check where fastchess is found.
 WASM_PROGRAMS = VELMORA_BINARY=$(CURDIR)/build-wasm/npm/velmora.js \
 	VELMORA_BENCH_BINARY=$(CURDIR)/build-wasm/velmora-bench.js \
 	VELMORA_PERFT_BINARY=$(CURDIR)/build-wasm/velmora-perft.js VELMORA_EMULATOR=node
 FASTCHESS ?= $(firstword $(shell command -v fastchess) $(wildcard $(CURDIR)/../shared/tools/fastchess/fastchess /work/shared/tools/fastchess/fastchess))
 test-wasm: build
-	@if $(call available,$(HAVE_WASM),the WebAssembly program under node and its comparison with the native one,emscripten nodejs); then \
-		$(MAKE) build-wasm && (cd build-wasm && ctest --output-on-failure -j $(JOBS) -L unit) && \
+	@if $(call available,$(HAVE_WASM),the WebAssembly program under node and its comparison with the native one,emscripten nodejs npm); then \
+		$(MAKE) build-wasm && (cd build-wasm && ctest --output-on-failure -j $(JOBS) -L 'unit|package') && \
 		(cd build && $(WASM_PROGRAMS) VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
 			VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS) -L protocol) && \
 		if [ -n "$(FASTCHESS)" ]; then \
