@@ -113,7 +113,15 @@ inline bool has_piece_besides_pawns(const Position& pos) {
         }
         if (keyed) undo_key(pos, undo);
         unmake_move<KEY_LATER>(pos, m, undo);
-        if (abort_search) return 0;
+        if (abort_search) {
+            // Stopped before a root move finished, which only a first iteration
+            // past its bound is: the answer is the first legal move, this one.
+            if (ply == 0 && pv[0] == 0) {
+                pv[0] = m;
+                pv[1] = 0;
+            }
+            return 0;
+        }
         // 12. Cut-off at beta, crediting a quiet move.
         if (score >= beta) {
             if (is_quiet(pos, m)) credit_quiet_move(pos, m, depth, ply);

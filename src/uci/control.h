@@ -38,9 +38,16 @@ void poll_input();
 // tests and the fuzz targets run them: no input polled, no clock, no info lines.
 void prepare_quiet_search(int32_t max_depth);
 
-// Counts the node, polls every 4096 nodes after the first iteration; true when
-// the search must unwind.
+// The first iteration goes unpolled, so that every search has a move, up to
+// this many nodes: over 120 times the longest of some 8,800 positions from
+// games (2,136); past it lie only crowded composed boards, which must not make
+// the engine deaf.
+constexpr int64_t FIRST_ITERATION_NODE_BOUND = 1 << 18;
+
+// Counts the node, polls every 4096 nodes after the first iteration (or past
+// its bound); true when the search must unwind.
 inline bool enter_node() {
-    if ((++node_count & POLL_PERIOD_MASK) == 0 && root_depth != 1) poll_input();
+    if ((++node_count & POLL_PERIOD_MASK) == 0 && (root_depth != 1 || node_count > FIRST_ITERATION_NODE_BOUND))
+        poll_input();
     return abort_search != 0;
 }

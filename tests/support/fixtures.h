@@ -36,6 +36,20 @@ constexpr NamedFen PERFT_POSITIONS[] = {
     {"promotions", PROMOTIONS}, {"knight on f2", KNIGHT_ON_F2}, {"symmetric middlegame", SYMMETRIC_MIDDLEGAME},
 };
 
+// Composed boards whose first iteration runs for seconds or for good, far past
+// the bound beyond which it is polled: crowded with queens and captures.
+struct CrowdedBoard {
+    const char* fen;
+    bool root_move_finishes;  // whether a root move finishes within the bound
+};
+constexpr CrowdedBoard CROWDED_BOARDS[] = {
+    {"QQQQQQQQ/QQPQQQQK/8/8/8/8/qqqqqqqk/qqqqqqqq w - -", false},
+    {"qqqqkqqq/qqqqqqqq/8/8/8/8/QQQQQQQQ/QQQQKQQQ w - -", false},
+    {"rnbqkbnr/qqqqqqqq/8/8/8/8/QQQQQQQQ/RNBQKBNR b - -", false},
+    {"rnbqkbnr/qqqq1qqq/4q3/8/8/4Q3/QQQQ1QQQ/RNBQKBNR w - -", false},  // nine queens a side
+    {"qqqqkqqq/8/1q5q/8/8/6QQ/8/QQQQKQQQ w - -", true},                // nine queens a side
+};
+
 inline void ensure_tables() {
     static const bool built = (init_tables(), true);
     (void)built;

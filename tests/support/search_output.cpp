@@ -86,8 +86,10 @@ std::string check_search_answer(const std::vector<std::string>& lines, SearchAns
     answer.best = w[1];
     if (four) answer.ponder = w[3];
 
+    // No line: no legal move, or a first iteration cut before a root move finished.
     if (answer.infos.empty()) {
-        if (answer.best != "0000" || four) return "\"" + lines.back() + "\" without any line reported";
+        if (!(answer.best == "0000" || is_move_text(answer.best)) || four)
+            return "\"" + lines.back() + "\" without any line reported";
         return "";
     }
     const std::vector<std::string>& pv = answer.infos.back().pv;

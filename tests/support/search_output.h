@@ -35,8 +35,9 @@ struct SearchAnswer {
 // Checks one answer to "go", from its first line to its bestmove line:
 // "info depth D" counts up from 1, each full info line belongs to the
 // iteration announced last, nodes never fall, and bestmove and ponder are the
-// first two moves of the last line reported (0000 when none was). Returns ""
-// when all holds, else what went wrong.
+// first two moves of the last line reported (when none was, 0000 or, from a
+// first iteration cut short, a move alone). Returns "" when all holds, else
+// what went wrong.
 std::string check_search_answer(const std::vector<std::string>& lines, SearchAnswer& answer);
 
 // "" when every move of the line is legal in turn from pos, else the first

@@ -1,8 +1,12 @@
 // The go command's time budget, and think's per-search resets and iterations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
+#include "game_board.h"
+#include "move_lists.h"
 #include "search/search.h"
 #include "search_setup.h"
 #include "uci/go.h"
@@ -116,6 +120,45 @@ TEST_F(SearchThink, FirstIterationCompletesWhateverItsLength) {
     EXPECT_EQ(root_depth, 2);
     EXPECT_GT(node_count, 10 * 4096);
     EXPECT_EQ(pv[0], mv("c1e3")) << "the best move of the whole first iteration";
+}
+
+// Past its bound the first iteration hears the clock as later ones do: with the
+// budget spent it ends at the first poll beyond the bound, the position whole.
+// The answer is the best line so far, else the move the root was searching,
+// with no ponder move.
+TEST_F(SearchThink, FirstIterationPastItsBoundHearsTheClock) {
+    for (const CrowdedBoard& board : CROWDED_BOARDS) {
+        SCOPED_TRACE(board.fen);
+        Position pos = position_of(board.fen);
+        const Position before = pos;
+        hash_clear();
+        clear_move_ordering();
+        const std::vector<Move> legal = legal_moves(pos);
+        MovePicker mp;
+        init_move_picker(mp, pos, 0, 0);
+        Move first_legal = 0;
+        for (Move m; first_legal == 0 && (m = next_move(mp)) != 0;)
+            if (std::find(legal.begin(), legal.end(), m) != legal.end()) first_legal = m;
+
+        move_time = 0;
+        Move pv[PV_SIZE] = {};
+        think(pos, pv);
+        EXPECT_EQ(root_depth, 1);
+        EXPECT_EQ(node_count, FIRST_ITERATION_NODE_BOUND + POLL_PERIOD_MASK + 1);
+        EXPECT_EQ(position_difference(pos, before), "");
+        if (board.root_move_finishes) {
+            EXPECT_NE(std::find(legal.begin(), legal.end(), pv[0]), legal.end()) << move_text(pv[0]);
+            ASSERT_NE(pv[1], 0) << "a finished root move knows its reply";
+            UndoInfo undo;
+            make_move(pos, pv[0], undo);
+            const std::vector<Move> replies = legal_moves(pos);
+            EXPECT_NE(std::find(replies.begin(), replies.end(), pv[1]), replies.end()) << move_text(pv[1]);
+            unmake_move(pos, pv[0], undo);
+        } else {
+            EXPECT_EQ(pv[0], first_legal) << move_text(pv[0]) << " for " << move_text(first_legal);
+            EXPECT_EQ(pv[1], 0);
+        }
+    }
 }
 
 TEST_F(SearchThink, SpentBudgetStopsAtTheFirstPollAfterDepthOne) {

@@ -225,6 +225,49 @@ TEST(ProtocolSearch, ClockedSearchEndsWhenItsBudgetIsSpent) {
     expect_quit(s.e);
 }
 
+// On crowded composed boards the first iteration runs for seconds or for good;
+// past its bound it hears the clock and "stop" as later iterations do, and the
+// answer is a legal move. The engine goes on from where it was: the second
+// search of a board has no "position" before it, and a search of the initial
+// position after them all prints a fresh engine's lines.
+TEST(ProtocolSearch, CrowdedBoardsStillHearTheClockAndStop) {
+    // Under an emulator the first iteration takes several times as long to reach its bound.
+    const long long allowance = engine_program().emulator.empty() ? 200 : 1000;
+    ScopedEngine s;
+    ASSERT_TRUE(engine_start(s.e));
+    ASSERT_TRUE(engine_wait_ready(s.e));
+    for (const CrowdedBoard& board : CROWDED_BOARDS) {
+        SCOPED_TRACE(board.fen);
+        const Position pos = board_of({board.fen, {}});
+        std::vector<std::string> lines;
+        ASSERT_TRUE(engine_send(s.e, std::string("position fen ") + board.fen));
+        const long long started = monotonic_ms();
+        ASSERT_TRUE(run_search(s.e, "go wtime 1000 btime 1000", lines, 5000));
+        EXPECT_LT(monotonic_ms() - started, 15 + allowance) << "a budget of 15 ms";
+        expect_sound_answer(lines, pos);
+
+        lines.clear();
+        ASSERT_TRUE(engine_send(s.e, "go infinite"));
+        EXPECT_FALSE(engine_read_until(s.e, "bestmove", lines, 300)) << "answered before stop";
+        ASSERT_TRUE(engine_send(s.e, "stop"));
+        const long long stopped = monotonic_ms();
+        ASSERT_TRUE(engine_read_until(s.e, "bestmove", lines, 5000));
+        EXPECT_LT(monotonic_ms() - stopped, 50);
+        expect_sound_answer(lines, pos);
+    }
+
+    const std::string initial = std::string("position startpos\n") + SPENT_CLOCK;
+    std::vector<std::string> after, fresh;
+    ASSERT_TRUE(run_search(s.e, initial, after, 5000));
+    ScopedEngine other;
+    ASSERT_TRUE(engine_start(other.e));
+    ASSERT_TRUE(run_search(other.e, initial, fresh, 5000));
+    ASSERT_EQ(after.size(), fresh.size());
+    for (size_t i = 0; i < after.size(); i++) EXPECT_EQ(strip_time_field(after[i]), strip_time_field(fresh[i]));
+    expect_quit(s.e);
+    expect_quit(other.e);
+}
+
 // Engines run side by side so that the cases share one wait.
 struct RunningSearch {
     RunningSearch(std::string n, GamePosition p) : name(std::move(n)), setup(std::move(p)) {}
