@@ -5,9 +5,11 @@
 #include "board/tables.h"
 #include "board/types.h"
 
-// Game moves kept for the repetition test plus the search's plies; the position
-// command keeps at most KEY_HISTORY_GAME_LIMIT so a full-depth search still fits.
-constexpr int KEY_HISTORY_SIZE = 256;
+// Game moves kept for the repetition test plus the search's plies: room for
+// every move a command line holds and a full-depth search on top, so that a
+// repetition is seen however far back. keep_game_keys keeps at most
+// KEY_HISTORY_GAME_LIMIT, so that nothing is ever written past the end.
+constexpr int KEY_HISTORY_SIZE = 1024;
 constexpr int MAX_PLY = 64;  // plies 0 to MAX_PLY - 1: the deepest a search line reaches
 constexpr int KEY_HISTORY_GAME_LIMIT = KEY_HISTORY_SIZE - MAX_PLY;
 
@@ -51,8 +53,9 @@ bool set_position(Position& pos, const char* fen);
 bool set_playable_position(Position& pos, const char* fen);
 
 // The key history once a game move has been made: the keys since the last
-// capture or pawn move, which no later position can repeat across, and of a long
-// reversible run only the newest KEY_HISTORY_GAME_LIMIT.
+// capture or pawn move, which no later position can repeat across, and of a
+// reversible run longer than a command line holds only the newest
+// KEY_HISTORY_GAME_LIMIT.
 void keep_game_keys(Position& pos);
 uint64_t compute_hash_key(const Position& pos);
 

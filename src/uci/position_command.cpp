@@ -24,6 +24,10 @@ bool move_text_is_acceptable(const Position& pos, const char* text, Move m) {
     return true;
 }
 
+// Each move of a line takes four characters and a space at least: the game
+// keys of a line's moves are never trimmed.
+static_assert(LINE_SIZE / 5 < KEY_HISTORY_GAME_LIMIT, "a command line's moves all keep their keys");
+
 void play_move_list(Position& pos, const char* rest) {
     char word[WORD_SIZE];
     for (;;) {

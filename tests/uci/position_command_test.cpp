@@ -217,8 +217,35 @@ TEST_F(PositionCommand, KeyHistoryRestartsAtEveryIrreversibleMove) {
     }
 }
 
-// 600 plies of knights out and back: the history keeps the newest keys, enough
-// for the repetition test and a search on top of it.
+// 194 reversible plies: the queen leaves c1 for d1 and goes round d1-d2-e2-e1
+// ever after, the king steps between g7 and h8. Queen back on c1 and king on
+// g7, the start recurs 196 plies back; a history trimmed to fewer keys misses
+// it, and black, a queen down, no longer finds the draw.
+TEST_F(PositionCommand, RepetitionFarBackIsSeen) {
+    constexpr const char* START = "8/6k1/8/8/8/8/8/K1Q5 w - - 0 1";
+    const char* round[] = {"d1d2", "d2e2", "e2e1", "e1d1"};
+    std::string command = std::string("fen ") + START + " moves c1d1 g7h8";
+    for (int i = 0; i < 96; i++) command += std::string(" ") + round[i % 4] + (i % 2 == 0 ? " h8g7" : " g7h8");
+    position_command(pos, command.c_str());
+    ASSERT_EQ(pos.reversible_count, 194);
+    ASSERT_EQ(pos.key_count, 194) << "every key is kept";
+
+    play_game_move(pos, mv("d1c1"));
+    reset_search_state();
+    const Position before = pos;
+    Move pv[PV_SIZE] = {};
+    EXPECT_EQ(search(pos, 1, -INFINITE_SCORE, INFINITE_SCORE, 2, pv), 0) << "the draw 196 plies back";
+    EXPECT_EQ(pv[0], mv("h8g7"));
+    EXPECT_EQ(position_difference(pos, before), "");
+    restore_search_state();
+    play_game_move(pos, mv("h8g7"));
+    EXPECT_EQ(pos.key, position_of(START).key);
+    EXPECT_TRUE(is_repetition(pos));
+}
+
+// More plies of knights out and back than the history keeps (more than a
+// command line holds): it keeps the newest keys, enough for the repetition
+// test and a search on top of it, and nothing is written past its end.
 TEST_F(PositionCommand, LongReversibleRunKeepsTheNewestKeys) {
     const char* cycle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
     uint64_t cycle_key[4];
@@ -229,7 +256,7 @@ TEST_F(PositionCommand, LongReversibleRunKeepsTheNewestKeys) {
     }
 
     std::string command = "startpos moves";
-    for (int n = 1; n <= 600; n++) {
+    for (int n = 1; n <= KEY_HISTORY_GAME_LIMIT + 40; n++) {
         command += ' ';
         command += cycle[(n - 1) % 4];
         position_command(pos, command.c_str());

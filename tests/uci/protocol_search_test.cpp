@@ -133,16 +133,16 @@ TEST(ProtocolSearch, MateScoresCountMovesToMate) {
     }
 }
 
-// Fifty rounds of a queen and king shuffling out and back: more reversible
-// plies than the game's key history keeps. The repetition scan must stop at
-// the oldest key kept, or it reads past the history and finds draws everywhere.
+// Fifty rounds of a queen and king shuffling out and back: 200 reversible
+// plies, every key kept. The root's own repetitions are no draw, and the
+// lines that avoid repeating still win the queen's worth.
 TEST(ProtocolSearch, LongReversibleRunStillScoresTheQueen) {
     GamePosition run{"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", {}};
     for (int round = 0; round < 50; round++)
         for (const char* m : {"d1a4", "e8e7", "a4d1", "e7e8"}) run.moves.push_back(m);
     const Position pos = board_of(run);
     ASSERT_EQ(pos.reversible_count, 200);
-    ASSERT_LT(pos.key_count, pos.reversible_count) << "the run must outgrow the kept history";
+    ASSERT_EQ(pos.key_count, pos.reversible_count) << "every key of the run is kept";
     const std::string line = position_line(run);
     ASSERT_LT(line.size(), size_t(LINE_SIZE)) << "the command must fit the engine's line";
 
