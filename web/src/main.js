@@ -417,12 +417,11 @@ function tick() {
     if (clock.running && !page.result) {
         const left = clock[clock.running] - (performance.now() - clock.since)
         if (left <= 0) {
-            chargeClock()
-            clock[clock.running] = 0
             const loser = clock.running === "w" ? "White" : "Black"
             const winner = loser === "White" ? "Black" : "White"
+            clock[clock.running] = 0
+            clock.running = null
             page.result = `${loser} lost on time: ${winner} wins (${winner === "White" ? "1-0" : "0-1"})`
-            stopClock()
             stopSearch({cancel: true})
             render()
         }

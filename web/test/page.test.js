@@ -237,6 +237,23 @@ describe("the page", {timeout: 120000}, () => {
         await close()
     })
 
+    test("ends the game when the side to move runs out of time", async () => {
+        const {page, problems, close} = await openPage()
+        await newGame(page, 0.04, 0)
+        await page.waitForFunction(() => window.velmora.state().result !== null, null, {timeout: WAIT})
+        await screenshot(page, "lost-on-time")
+        assert.equal(await state(page, "result"), "White lost on time: Black wins (0-1)")
+        assert.equal((await state(page, "clock")).w, 0)
+        assert.match(await page.textContent("#clock-w .time"), /^0:00\.0$/)
+        assert.equal(await state(page, "searching"), null)
+        // The board no longer takes moves.
+        await drag(page, "e2", "e4")
+        await page.waitForTimeout(300)
+        assert.deepEqual(await state(page, "moves"), [])
+        assert.deepEqual(problems, [])
+        await close()
+    })
+
     test("promotes a pawn to the piece picked in the board's dialog", async () => {
         const {page, problems, close} = await openPage(`?fen=${encodeURIComponent("8/P6k/8/8/8/8/7P/K7 w - - 0 1")}`)
         await newGame(page, 0.2, 0)
