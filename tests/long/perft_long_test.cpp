@@ -49,10 +49,7 @@ void PrintTo(const DeepCount& row, std::ostream* os) { *os << row.name; }
 
 std::string row_name(const ::testing::TestParamInfo<DeepCount>& info) { return info.param.name; }
 
-class PerftLongTest : public ::testing::TestWithParam<DeepCount> {
-  protected:
-    static void SetUpTestSuite() { init_tables(); }
-};
+class PerftLongTest : public ::testing::TestWithParam<DeepCount> {};
 
 using BulkPerftLongTest = PerftLongTest;
 

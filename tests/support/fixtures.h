@@ -1,6 +1,7 @@
-// What the in-process tests are written in: positions from FEN with the tables
-// built, move codes and squares from coordinate text, a field-by-field
-// comparison of positions, and the positions several tests share.
+// What the in-process tests are written in: positions from FEN (the tables are
+// built before any test, by tables_environment.cpp), move codes and squares
+// from coordinate text, a field-by-field comparison of positions, and the
+// positions several tests share.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -50,14 +51,8 @@ constexpr CrowdedBoard CROWDED_BOARDS[] = {
     {"qqqqkqqq/8/1q5q/8/8/6QQ/8/QQQQKQQQ w - -", true},                // nine queens a side
 };
 
-inline void ensure_tables() {
-    static const bool built = (init_tables(), true);
-    (void)built;
-}
-
 // The position of fen, every field set even where set_position leaves scratch.
 inline Position position_of(const char* fen) {
-    ensure_tables();
     Position pos;
     std::memset(&pos, 0, sizeof pos);
     EXPECT_TRUE(set_position(pos, fen)) << "refused: " << fen;

@@ -33,7 +33,6 @@ bool play_move_text(Position& pos, std::string_view text) {
 }
 
 bool board_after(Position& pos, const char* fen, const std::vector<std::string>& moves) {
-    ensure_tables();
     if (!set_position(pos, fen)) return false;
     for (const std::string& m : moves)
         if (!play_move_text(pos, m)) return false;

@@ -16,7 +16,6 @@ constexpr int ENTRIES_PER_MB = 65536;
 // Quiet search globals for in-process searches: no reading of the test's stdin,
 // no info lines, no time limit, a clean 1 MB table and empty move ordering.
 inline void reset_search_state() {
-    ensure_tables();
     prepare_quiet_search(MAX_SEARCH_DEPTH);
     node_count = 0;
     root_depth = 2;

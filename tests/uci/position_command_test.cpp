@@ -36,7 +36,6 @@ Position expected_position(const Case& c) {
 class PositionCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        ensure_tables();
         // A previous position unlike the start position, with a key history.
         pos = position_of(KIWIPETE);
         play_game_move(pos, mv("a1b1"));

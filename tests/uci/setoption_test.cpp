@@ -19,7 +19,6 @@ constexpr int LARGEST = 128;
 class SetOption : public ::testing::Test {
   protected:
     void SetUp() override {
-        ensure_tables();
         hash_limit_mb = LARGEST;
         hash_allocate(2);
     }

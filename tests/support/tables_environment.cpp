@@ -1,4 +1,5 @@
-// Builds the precomputed tables once for every test in the executable.
+// Builds the precomputed tables once, before any test of the executable runs:
+// every test executable has this source of its own (a library would drop it).
 #include <gtest/gtest.h>
 
 #include "board/tables.h"
