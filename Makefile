@@ -155,7 +155,8 @@ build-fuzz:
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF >/dev/null
 	cmake --build build-fuzz -j $(JOBS)
 
-# Replays the corpora and fuzzes each target for FUZZ_SECONDS (60) at once.
+# Replays the corpora and fuzzes each target for FUZZ_SECONDS (60; 3600 for an
+# hour) at once.
 FUZZ_SECONDS ?= 60
 fuzz: build-fuzz
 	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)

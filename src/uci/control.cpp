@@ -18,6 +18,7 @@ int64_t node_count = 0;
 int32_t depth_limit = MAX_SEARCH_DEPTH;
 bool input_polling = true;
 bool progress_output = true;
+int64_t node_limit = -1;
 
 namespace {
 
@@ -84,10 +85,12 @@ void poll_input() {
         }
     }
     if (pondering == 0 && move_time >= 0 && elapsed_since(start_time) >= move_time) abort_search = 1;
+    if (node_limit >= 0 && node_count >= node_limit) abort_search = 1;
 }
 
-void prepare_quiet_search(int32_t max_depth) {
+void prepare_quiet_search(int32_t max_depth, int64_t max_nodes) {
     depth_limit = max_depth;
+    node_limit = max_nodes;
     input_polling = false;
     progress_output = false;
     move_time = -1;

@@ -22,6 +22,7 @@ extern int64_t node_count;    // 64-bit so long analyses never wrap
 extern int32_t depth_limit;   // deepest iteration that think runs (MAX_SEARCH_DEPTH)
 extern bool input_polling;    // false: the poll only watches the clock
 extern bool progress_output;  // false: no "info" lines
+extern int64_t node_limit;    // the poll stops the search from this many nodes on; -1: never
 
 constexpr int POLL_PERIOD_MASK = 4095;
 constexpr int MOVE_TEXT_SIZE = 6;
@@ -34,9 +35,10 @@ void pv_to_text(const Move* pv, char* text);
 void print_search_info(int score, const Move* pv);
 void poll_input();
 
-// Sets the control up for searches bounded by depth alone, as the tools, the
-// tests and the fuzz targets run them: no input polled, no clock, no info lines.
-void prepare_quiet_search(int32_t max_depth);
+// Sets the control up for searches bounded by depth (and nodes, if given), as
+// the tools, the tests and the fuzz targets run them: no input polled, no clock,
+// no info lines.
+void prepare_quiet_search(int32_t max_depth, int64_t max_nodes = -1);
 
 // The first iteration goes unpolled, so that every search has a move, up to
 // this many nodes: over 120 times the longest of some 8,800 positions from

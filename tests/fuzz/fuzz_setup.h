@@ -16,6 +16,10 @@
 #include "uci/go.h"
 
 constexpr int FUZZ_SEARCH_DEPTH = 3;
+// Twice the first iteration's unpolled nodes: a crowded board's search ends in
+// well under a second, so that libFuzzer's short timeout flags only real
+// slowness.
+constexpr int64_t FUZZ_NODE_LIMIT = 2 * FIRST_ITERATION_NODE_BOUND;
 constexpr int FUZZ_HASH_LIMIT_MB = 4;
 
 inline void fuzz_setup() {
@@ -26,7 +30,7 @@ inline void fuzz_setup() {
     if (!std::freopen("/dev/null", "w", stdout)) std::abort();
     hash_limit_mb = FUZZ_HASH_LIMIT_MB;
     hash_allocate(1);
-    prepare_quiet_search(FUZZ_SEARCH_DEPTH);
+    prepare_quiet_search(FUZZ_SEARCH_DEPTH, FUZZ_NODE_LIMIT);
 }
 
 inline void check_or_abort(bool ok, const char* what) {
@@ -50,14 +54,22 @@ inline uint64_t checked_perft(Position& pos, int depth) {
 }
 
 // The checks every accepted position goes through: consistency, perft 2 by both
-// walks, a short search.
+// walks, a short search that answers a legal move whenever there is one, cut
+// short or not.
 inline void exercise_position(Position& pos) {
     check_or_abort(position_is_consistent(pos), "consistent position");
     check_or_abort(checked_perft(pos, 2) == bulk_perft(pos, 2), "the perft tool counts what perft counts");
     check_or_abort(position_is_consistent(pos), "perft restores the position");
     // A "go" of the command-loop target may have changed the limits.
-    prepare_quiet_search(FUZZ_SEARCH_DEPTH);
+    prepare_quiet_search(FUZZ_SEARCH_DEPTH, FUZZ_NODE_LIMIT);
     Move pv[PV_SIZE];
     think(pos, pv);
     check_or_abort(position_is_consistent(pos), "search restores the position");
+    check_or_abort(node_count <= FUZZ_NODE_LIMIT, "the search stops at its node bound");
+    bool answer_is_legal = false, has_legal_move = false;
+    for_each_legal_move(pos, [&](Move m) {
+        has_legal_move = true;
+        answer_is_legal = answer_is_legal || m == pv[0];
+    });
+    check_or_abort(has_legal_move ? answer_is_legal : pv[0] == 0, "a legal answer exactly when there is one");
 }

@@ -31,6 +31,7 @@ inline void restore_search_state() {
     abort_search = 0;
     move_time = -1;
     depth_limit = MAX_SEARCH_DEPTH;
+    node_limit = -1;
 }
 
 // The entry of the table that holds key, or nullptr.

@@ -161,6 +161,17 @@ TEST_F(SearchThink, FirstIterationPastItsBoundHearsTheClock) {
     }
 }
 
+// The tools' node bound acts at the first poll from it on.
+TEST_F(SearchThink, NodeLimitStopsTheSearchAtThePollThatReachesIt) {
+    Position pos = position_of(KIWIPETE);
+    prepare_quiet_search(MAX_SEARCH_DEPTH, 10000);
+    Move pv[PV_SIZE] = {};
+    think(pos, pv);
+    EXPECT_EQ(abort_search, 1);
+    EXPECT_EQ(node_count, 3 * 4096);
+    EXPECT_NE(pv[0], 0);
+}
+
 TEST_F(SearchThink, SpentBudgetStopsAtTheFirstPollAfterDepthOne) {
     Position pos = position_of(KIWIPETE);
     const Position before = pos;
