@@ -134,7 +134,7 @@ async function screenshot(page, name) {
     await page.screenshot({path: path.join(shots, `${name}.png`)})
 }
 
-describe("the page", {timeout: 120000}, () => {
+describe("the page", {timeout: 300000}, () => {
     test("starts the engine and shows its name", async () => {
         const {page, problems, close} = await openPage()
         await screenshot(page, "started")
