@@ -87,8 +87,12 @@ test-arm64: build
 		$(MAKE) build-arm64 && cd build-arm64 && VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
 		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS) -LE long; fi
 
-# Under Wine: the unit tests as Windows programs, then the native protocol tests
-# driving the Windows programs over the pipes a Linux GUI would give them.
+# Under Wine: the unit and protocol tests as Windows programs, the protocol tests
+# starting the engine as a Windows GUI does and polling a Windows pipe, once with
+# lines ended by "\n" and once by "\r\n"; then the native protocol tests driving
+# the Windows programs over the pipes a Linux GUI would give them. A Windows
+# program can start a Linux one under Wine but cannot wait for it, so there the
+# peer of the cross-build test is the Windows engine itself, sent "\n".
 WINDOWS_PROGRAMS = VELMORA_BINARY=$(CURDIR)/build-windows/velmora.exe \
 	VELMORA_BENCH_BINARY=$(CURDIR)/build-windows/velmora-bench.exe \
 	VELMORA_PERFT_BINARY=$(CURDIR)/build-windows/velmora-perft.exe VELMORA_EMULATOR=wine
@@ -102,7 +106,10 @@ WINDOWS_PROGRAMS = VELMORA_BINARY=$(CURDIR)/build-windows/velmora.exe \
 WINE_SESSION_UP = { { wineserver -p30 && wineboot; } </dev/null >/dev/null 2>&1 || true; }
 test-windows: build
 	@if $(call available,$(HAVE_WINDOWS),the 64-bit Windows program and its comparison with the native one,g++-mingw-w64-x86-64 wine wine64); then \
-		$(MAKE) build-windows && $(WINE_SESSION_UP) && (cd build-windows && ctest --output-on-failure -j $(JOBS) -LE long) && \
+		$(MAKE) build-windows && $(WINE_SESSION_UP) && (cd build-windows && \
+		export VELMORA_PEER_BINARY=$(CURDIR)/build-windows/velmora.exe VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) && \
+		ctest --output-on-failure -j $(JOBS) -LE long && \
+		VELMORA_LINE_END=crlf ctest --output-on-failure -j $(JOBS) -L protocol) && \
 		cd build && $(WINDOWS_PROGRAMS) VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
 		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS) -L protocol; fi
 

@@ -21,8 +21,13 @@ enum class InputKind {
 HANDLE input_handle = INVALID_HANDLE_VALUE;
 HANDLE output_handle = INVALID_HANDLE_VALUE;
 InputKind input_kind = InputKind::FILE;
-// A console hands over each line ending in "\r\n"; the protocol's lines end in "\n".
-bool console_input = false;
+
+// On Windows a line ends in "\r\n" as often as in "\n" (a console, text-mode
+// writers), so a carriage return is held back until the next byte shows whether
+// it ends the line. The held byte, or the end of input met while looking.
+bool byte_held = false;
+char held_byte = 0;
+bool input_ended = false;
 
 // The reader thread's queue: a ring of bytes taken from standard input and not
 // yet handed out, shared under queue_lock.
@@ -42,10 +47,6 @@ DWORD WINAPI read_input(void*) {
     for (;;) {
         DWORD got = 0;
         const bool read = ReadFile(input_handle, chunk, sizeof chunk, &got, nullptr) && got > 0;
-        if (read && console_input && got >= 2 && chunk[got - 2] == '\r' && chunk[got - 1] == '\n') {
-            chunk[got - 2] = '\n';
-            got--;
-        }
         AcquireSRWLockExclusive(&queue_lock);
         if (!read) {
             queue_ended = true;
@@ -103,6 +104,39 @@ bool pipe_waiting(bool& peekable) {
     return peekable;
 }
 
+// A read from a file or a pipe takes what is there in one call (a pipe's read
+// waits only for its first byte). Under Wine each call is a round trip to its
+// server: read byte by byte, the long "position" lines late in a game on a
+// short clock cost enough to lose on time.
+char input_buffer[4096];
+DWORD buffer_start = 0;
+DWORD buffer_count = 0;
+
+bool read_system_byte(char& c) {
+    if (input_kind == InputKind::THREAD) return queue_read_byte(c);
+    if (buffer_count == 0) {
+        DWORD got = 0;
+        if (!ReadFile(input_handle, input_buffer, sizeof input_buffer, &got, nullptr) || got == 0) return false;
+        buffer_start = 0;
+        buffer_count = got;
+    }
+    c = input_buffer[buffer_start++];
+    buffer_count--;
+    return true;
+}
+
+bool read_unheld_byte(char& c) {
+    if (byte_held) {
+        byte_held = false;
+        c = held_byte;
+        return true;
+    }
+    if (input_ended) return false;
+    if (read_system_byte(c)) return true;
+    input_ended = true;
+    return false;
+}
+
 }  // namespace
 
 void standard_streams_init() {
@@ -112,7 +146,9 @@ void standard_streams_init() {
     _setmode(_fileno(stdout), _O_BINARY);
     input_handle = GetStdHandle(STD_INPUT_HANDLE);
     output_handle = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD console_mode = 0;
+    byte_held = false;
+    input_ended = false;
+    buffer_count = 0;
     bool peekable = false;
     switch (GetFileType(input_handle)) {
         case FILE_TYPE_DISK: input_kind = InputKind::FILE; break;
@@ -120,10 +156,7 @@ void standard_streams_init() {
             pipe_waiting(peekable);
             input_kind = peekable ? InputKind::PIPE : InputKind::THREAD;
             break;
-        default:
-            console_input = GetConsoleMode(input_handle, &console_mode) != 0;
-            input_kind = InputKind::THREAD;
-            break;
+        default: input_kind = InputKind::THREAD; break;
     }
     // Without its thread such input is never seen as waiting: a search then ends
     // on its clock alone, where taking it as always ready would block the poll.
@@ -147,13 +180,24 @@ bool output_write(const char* bytes, size_t length) {
     return true;
 }
 
+// The byte after a carriage return is read at once; a writer sends its line end
+// whole, so that read waits no longer than a line's last byte would.
 bool input_read_byte(char& c) {
-    if (input_kind == InputKind::THREAD) return queue_read_byte(c);
-    DWORD got = 0;
-    return ReadFile(input_handle, &c, 1, &got, nullptr) && got == 1;
+    if (!read_unheld_byte(c)) return false;
+    if (c != '\r') return true;
+    char next = 0;
+    if (!read_unheld_byte(next)) return true;
+    if (next == '\n') {
+        c = '\n';
+    } else {
+        held_byte = next;
+        byte_held = true;
+    }
+    return true;
 }
 
 bool input_waiting() {
+    if (byte_held || input_ended || buffer_count > 0) return true;
     bool peekable = false;
     switch (input_kind) {
         case InputKind::FILE: return true;

@@ -1,15 +1,11 @@
+// The half of the support that is the same on every system: which programs
+// run, lines in and out, and the timeouts around them.
 #include "engine_process.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
+
+#include "engine_process_system.h"
 
 #ifndef VELMORA_BINARY
 #define VELMORA_BINARY "velmora"
@@ -31,66 +27,8 @@ const char* from_environment(const char* name, const char* otherwise) {
     return value && *value ? value : otherwise;
 }
 
-// The command's file as execvp would find it, looked up before fork so that the
-// child calls only execv.
-std::string command_file(const std::string& word) {
-    if (word.find('/') != std::string::npos) return word;
-    const std::string path = from_environment("PATH", "/usr/bin:/bin");
-    for (size_t start = 0; start <= path.size();) {
-        size_t end = path.find(':', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string file = (end > start ? path.substr(start, end - start) : ".") + "/" + word;
-        if (access(file.c_str(), X_OK) == 0) return file;
-        start = end + 1;
-    }
-    return word;
-}
-
 Program program_under_test(const char* variable, const char* built) {
     return {from_environment(variable, built), from_environment("VELMORA_EMULATOR", VELMORA_EMULATOR)};
-}
-
-// A test must see a dead engine as a failed write, not die of SIGPIPE itself.
-void ignore_sigpipe_once() {
-    static const bool done = [] {
-        signal(SIGPIPE, SIG_IGN);
-        return true;
-    }();
-    (void)done;
-}
-
-void close_fd(int& fd) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-}
-
-int remaining_ms(long long deadline) {
-    const long long left = deadline - monotonic_ms();
-    return left > 0 ? int(left) : 0;
-}
-
-// Moves what the engine has printed into e.pending; waits at most timeout_ms for
-// the first byte. False when nothing came.
-bool fill_pending(EngineProcess& e, int timeout_ms) {
-    if (e.output_closed || e.from_engine < 0) return false;
-    pollfd p = {e.from_engine, POLLIN, 0};
-    int ready;
-    do {
-        ready = poll(&p, 1, timeout_ms);
-    } while (ready < 0 && errno == EINTR);
-    if (ready <= 0) return false;
-    char chunk[4096];
-    ssize_t got;
-    do {
-        got = read(e.from_engine, chunk, sizeof chunk);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0 && errno == EAGAIN) return false;
-    if (got <= 0) {
-        e.output_closed = true;
-        return false;
-    }
-    e.pending.append(chunk, size_t(got));
-    return true;
 }
 
 bool take_line(EngineProcess& e, std::string& line) {
@@ -101,13 +39,12 @@ bool take_line(EngineProcess& e, std::string& line) {
     return true;
 }
 
-int decode_status(int status) {
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
-}
-
 }  // namespace
+
+int remaining_ms(long long deadline) {
+    const long long left = deadline - monotonic_ms();
+    return left > 0 ? int(left) : 0;
+}
 
 Program engine_program() { return program_under_test("VELMORA_BINARY", VELMORA_BINARY); }
 Program bench_program() { return program_under_test("VELMORA_BENCH_BINARY", VELMORA_BENCH_BINARY); }
@@ -115,6 +52,19 @@ Program perft_program() { return program_under_test("VELMORA_PERFT_BINARY", VELM
 
 Program peer_program() {
     return {from_environment("VELMORA_PEER_BINARY", ""), from_environment("VELMORA_PEER_EMULATOR", "")};
+}
+
+bool is_windows_program(const Program& program) {
+    const std::string_view suffix = ".exe";
+    return program.path.size() >= suffix.size() &&
+           program.path.compare(program.path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool program_emulated(const Program& program) { return !program.emulator.empty() || tests_emulated(); }
+
+std::string engine_line_end(const Program& program) {
+    return is_windows_program(program) && std::string(from_environment("VELMORA_LINE_END", "")) == "crlf" ? "\r\n"
+                                                                                                          : "\n";
 }
 
 std::vector<std::string> program_words(const Program& program) {
@@ -139,85 +89,20 @@ long long monotonic_ms() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool engine_start(EngineProcess& e, const Program& program, bool quiet_stderr) {
-    ignore_sigpipe_once();
-    const std::vector<std::string> words = program_words(program);
-    std::vector<char*> argv;
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    const std::string file = command_file(words[0]);
-
-    int in[2], out[2], exec_status[2];
-    if (pipe2(in, O_CLOEXEC) != 0) return false;
-    if (pipe2(out, O_CLOEXEC) != 0) {
-        close(in[0]), close(in[1]);
-        return false;
-    }
-    if (pipe2(exec_status, O_CLOEXEC) != 0) {
-        close(in[0]), close(in[1]), close(out[0]), close(out[1]);
-        return false;
-    }
-    const int null_fd = quiet_stderr ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls until exec. dup2 clears close-on-exec on
-        // the new descriptors, so the engine keeps exactly 0, 1 and 2.
-        if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0) _exit(127);
-        if (null_fd >= 0 && dup2(null_fd, 2) < 0) _exit(127);
-        signal(SIGPIPE, SIG_DFL);
-        execv(file.c_str(), argv.data());
-        const int err = errno;
-        ssize_t ignored = write(exec_status[1], &err, sizeof err);
-        (void)ignored;
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    close(exec_status[1]);
-    if (null_fd >= 0) close(null_fd);
-    if (pid < 0) {
-        close(in[1]), close(out[0]), close(exec_status[0]);
-        return false;
-    }
-
-    e = EngineProcess{};
-    e.pid = pid;
-    e.to_engine = in[1];
-    e.from_engine = out[0];
-    fcntl(e.to_engine, F_SETFL, fcntl(e.to_engine, F_GETFL) | O_NONBLOCK);
-    fcntl(e.from_engine, F_SETFL, fcntl(e.from_engine, F_GETFL) | O_NONBLOCK);
-
-    // The status pipe closes on a successful exec and carries errno otherwise.
-    pollfd p = {exec_status[0], POLLIN, 0};
-    int err = 0;
-    if (poll(&p, 1, 5000) > 0 && read(exec_status[0], &err, sizeof err) == ssize_t(sizeof err)) {
-        close(exec_status[0]);
-        engine_kill(e);
-        return false;
-    }
-    close(exec_status[0]);
-    return true;
+bool engine_write_exact(EngineProcess& e, std::string_view bytes) {
+    return write_to_engine(e, bytes, monotonic_ms() + 2000);
 }
 
 bool engine_write(EngineProcess& e, std::string_view bytes) {
-    if (e.to_engine < 0) return false;
-    const long long deadline = monotonic_ms() + 2000;
-    while (!bytes.empty()) {
-        const ssize_t n = write(e.to_engine, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(size_t(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) {
-            pollfd p = {e.to_engine, POLLOUT, 0};
-            if (poll(&p, 1, remaining_ms(deadline)) <= 0) return false;
-            continue;
-        }
-        return false;
+    if (e.line_end == "\n") return engine_write_exact(e, bytes);
+    std::string text;
+    for (const char c : bytes) {
+        if (c == '\n')
+            text += e.line_end;
+        else
+            text += c;
     }
-    return true;
+    return engine_write_exact(e, text);
 }
 
 bool engine_send(EngineProcess& e, std::string_view line) {
@@ -230,7 +115,7 @@ ReadResult engine_read_line(EngineProcess& e, std::string& line, int timeout_ms)
     const long long deadline = monotonic_ms() + timeout_ms;
     for (;;) {
         if (take_line(e, line)) return ReadResult::LINE;
-        if (e.output_closed || e.from_engine < 0) {
+        if (e.output_closed) {
             // A last line without its newline still counts as a line.
             if (e.pending.empty()) return ReadResult::END_OF_OUTPUT;
             line = e.pending;
@@ -285,51 +170,6 @@ bool engine_expect_silence(EngineProcess& e, int ms, std::vector<std::string>* g
 bool engine_wait_ready(EngineProcess& e, int timeout_ms) {
     std::vector<std::string> lines;
     return engine_send(e, "isready") && engine_read_until(e, "readyok", lines, timeout_ms);
-}
-
-void engine_close_input(EngineProcess& e) { close_fd(e.to_engine); }
-
-void engine_close_output(EngineProcess& e) {
-    close_fd(e.from_engine);
-    e.output_closed = true;
-}
-
-int engine_wait_exit(EngineProcess& e, int timeout_ms) {
-    if (e.pid < 0) return -1;
-    if (e.reaped) return decode_status(e.wait_status);
-    const long long deadline = monotonic_ms() + timeout_ms;
-    for (;;) {
-        int status = 0;
-        const pid_t r = waitpid(e.pid, &status, WNOHANG);
-        if (r == e.pid) {
-            e.reaped = true;
-            e.wait_status = status;
-            // Keep what it printed before it ended readable.
-            while (fill_pending(e, 0)) {
-            }
-            return decode_status(status);
-        }
-        if (r < 0 && errno != EINTR) return -1;
-        if (remaining_ms(deadline) == 0) {
-            engine_kill(e);
-            return -1;
-        }
-        // Drain its output meanwhile: an engine blocked on a full pipe never ends.
-        if (!fill_pending(e, 5)) usleep(2000);
-    }
-}
-
-void engine_kill(EngineProcess& e) {
-    if (e.pid > 0 && !e.reaped) {
-        kill(e.pid, SIGKILL);
-        int status = 0;
-        while (waitpid(e.pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        e.reaped = true;
-        e.wait_status = status;
-    }
-    close_fd(e.to_engine);
-    close_fd(e.from_engine);
 }
 
 std::string strip_time_field(std::string_view line) {

@@ -1,22 +1,33 @@
 // Drives a built program over pipes: write lines to its standard input, read
 // its standard output line by line. Every read and every wait has a timeout,
-// so an engine that hangs fails the test instead of freezing the run.
+// so an engine that hangs fails the test instead of freezing the run. On
+// POSIX the program is started with fork and exec; on Windows with
+// CreateProcess and anonymous pipes, as a Windows GUI starts an engine.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct EngineProcess {
+#ifdef _WIN32
+    void* process = nullptr;      // the process handle
+    void* to_engine = nullptr;    // write end of the engine's standard input
+    void* from_engine = nullptr;  // read end of the engine's standard output
+#else
     pid_t pid = -1;
     int to_engine = -1;    // write end of the engine's standard input
     int from_engine = -1;  // read end of the engine's standard output
-    std::string pending;   // bytes read but not yet handed out as lines
+#endif
+    std::string line_end = "\n";  // what each newline written to the engine becomes
+    std::string pending;          // bytes read but not yet handed out as lines
     bool output_closed = false;
     bool reaped = false;
-    int wait_status = 0;
+    int exit_status = -1;  // as engine_wait_exit returns it, once reaped
 };
 
 enum class ReadResult { LINE, TIMEOUT, END_OF_OUTPUT };
@@ -41,6 +52,14 @@ Program perft_program();
 // none is named.
 Program peer_program();
 
+// Whether the program is a Windows one, which takes a carriage return right
+// before a newline as part of the line end.
+bool is_windows_program(const Program& program);
+
+// Whether the program runs under an emulator, whose start-up and memory are
+// slower: named with one, or started by tests that run under Wine themselves.
+bool program_emulated(const Program& program);
+
 // The words that start the program: the emulator's, then the path.
 std::vector<std::string> program_words(const Program& program);
 
@@ -48,15 +67,18 @@ std::vector<std::string> program_words(const Program& program);
 std::string program_shell_command(const Program& program);
 
 // Starts the program with pipes on its standard input and output; its standard
-// error goes to ours, or to /dev/null when quiet_stderr is set. False when the
-// program could not be started.
+// error goes to ours, or to the null device when quiet_stderr is set. False
+// when the program could not be started. With VELMORA_LINE_END=crlf in the
+// environment, the lines the tests write to a Windows program end in "\r\n".
 bool engine_start(EngineProcess& e, const Program& program = engine_program(), bool quiet_stderr = false);
 
-// Writes the bytes as they are, in a single write when the pipe has room, so
-// several lines can reach the engine together. False on failure or when the
-// pipe stays full for two seconds.
+// Writes the bytes, each newline as the engine's line end, in a single write
+// when the pipe has room, so several lines can reach the engine together.
+// False on failure or when the pipe stays full for two seconds.
 bool engine_write(EngineProcess& e, std::string_view bytes);
-// Writes the line and a newline.
+// Writes the bytes exactly as they are, for tests of the line end itself.
+bool engine_write_exact(EngineProcess& e, std::string_view bytes);
+// Writes the line and a line end.
 bool engine_send(EngineProcess& e, std::string_view line);
 
 // One line without its newline.
@@ -86,10 +108,13 @@ void engine_close_input(EngineProcess& e);
 // away does: the engine's next write fails.
 void engine_close_output(EngineProcess& e);
 
-// Waits for the program to end. Returns its exit status (0-255), 128 + the
-// signal number when a signal ended it, or -1 when it was still running after
-// timeout_ms, in which case it has been killed.
+// Waits for the program to end. Returns its exit status (0-255; on Windows its
+// exit code), 128 + the signal number when a signal ended it, or -1 when it was
+// still running after timeout_ms, in which case it has been killed.
 int engine_wait_exit(EngineProcess& e, int timeout_ms);
+
+// Kilobytes of the engine's memory resident, or -1 where the system does not say.
+long long engine_resident_kb(const EngineProcess& e);
 
 // Kills the program if it is still running, reaps it and closes the pipes.
 // Safe to call more than once.

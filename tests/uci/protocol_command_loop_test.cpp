@@ -17,10 +17,10 @@ const std::vector<std::string> UCI_REPLY = {
     "uciok",
 };
 
-// The line, then "isready": what the engine prints must be the expected
+// What was written, then "isready": what the engine prints must be the expected
 // replies and the "readyok", in order, and nothing more.
-void expect_replies(EngineProcess& e, const std::string& line, const std::vector<std::string>& expected) {
-    ASSERT_TRUE(engine_write(e, line + "\nisready\n"));
+void expect_replies_to_written(EngineProcess& e, const std::vector<std::string>& expected) {
+    ASSERT_TRUE(engine_send(e, "isready"));
     std::vector<std::string> want = expected;
     want.push_back("readyok");
     std::vector<std::string> got;
@@ -29,6 +29,11 @@ void expect_replies(EngineProcess& e, const std::string& line, const std::vector
     while (got.size() < want.size() && engine_read_line(e, reply, 2000) == ReadResult::LINE) got.push_back(reply);
     engine_expect_silence(e, 20, &got);
     EXPECT_EQ(got, want);
+}
+
+void expect_replies(EngineProcess& e, const std::string& line, const std::vector<std::string>& expected) {
+    ASSERT_TRUE(engine_send(e, line));
+    expect_replies_to_written(e, expected);
 }
 
 void expect_quit_with_no_output(EngineProcess& e) {
@@ -48,7 +53,7 @@ TEST(ProtocolCommandLoop, UciIsAnsweredAtOnceWithFiveLinesEveryTime) {
     ASSERT_TRUE(engine_read_until(s.e, "uciok", lines, 2000));
     // Start-up builds the tables and a 16 MB table before the first read; an
     // emulator adds its own start-up (Wine's is most of a second).
-    EXPECT_LT(monotonic_ms() - started, engine_program().emulator.empty() ? 500 : 3000);
+    EXPECT_LT(monotonic_ms() - started, program_emulated(engine_program()) ? 3000 : 500);
     EXPECT_EQ(lines, UCI_REPLY);
 
     expect_replies(s.e, "uci", UCI_REPLY);
@@ -68,9 +73,9 @@ TEST(ProtocolCommandLoop, IsreadyIsFoundAsTheFirstWord) {
 
 TEST(ProtocolCommandLoop, LinesThatNameNoCommandGetNoReply) {
     const char* const lines[] = {
-        "",      "      ",    "Quit",       "QUIT",      "quitx",          "quit\r",       "isready\r",
-        "uci\r", "Isready",   "isreadyx",   "\tisready", "isready\tnow",   "go\tinfinite", "gox",
-        "stop",  "ponderhit", "ucinewgame", "debug on",  "register later", "xyzzy",
+        "",          "      ",     "Quit",         "QUIT",           "quitx", "Isready",
+        "isreadyx",  "\tisready",  "isready\tnow", "go\tinfinite",   "gox",   "stop",
+        "ponderhit", "ucinewgame", "debug on",     "register later", "xyzzy",
     };
     ScopedEngine s;
     ASSERT_TRUE(engine_start(s.e));
@@ -79,6 +84,38 @@ TEST(ProtocolCommandLoop, LinesThatNameNoCommandGetNoReply) {
         expect_replies(s.e, line, {});
     }
     expect_quit_with_no_output(s.e);
+}
+
+// The bytes go as they are, whatever line end the run gives the other tests.
+TEST(ProtocolCommandLoop, OnlyTheWindowsProgramTakesCarriageReturnNewlineAsALineEnd) {
+    struct Case {
+        const char* bytes;
+        std::vector<std::string> elsewhere;
+        std::vector<std::string> on_windows;
+    };
+    const Case cases[] = {
+        {"isready\r\n", {}, {"readyok"}},
+        {"uci\r\n", {}, UCI_REPLY},
+        // Only the carriage return right before the newline belongs to the line end.
+        {"isready\r\r\n", {}, {}},
+        {"isready\rnow\r\n", {}, {}},
+        {"\risready\r\n", {}, {}},
+    };
+    const bool windows = is_windows_program(engine_program());
+    ScopedEngine s;
+    ASSERT_TRUE(engine_start(s.e));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("bytes \"") + c.bytes + "\"");
+        ASSERT_TRUE(engine_write_exact(s.e, c.bytes));
+        expect_replies_to_written(s.e, windows ? c.on_windows : c.elsewhere);
+    }
+    ASSERT_TRUE(engine_write_exact(s.e, "quit\r\n"));
+    if (windows) {
+        EXPECT_EQ(engine_wait_exit(s.e, 2000), 0);
+    } else {
+        expect_replies_to_written(s.e, {});
+        expect_quit_with_no_output(s.e);
+    }
 }
 
 TEST(ProtocolCommandLoop, QuitEndsWithStatusZero) {

@@ -37,10 +37,13 @@ std::string session() {
     return s + "quit\n";
 }
 
-std::vector<std::string> run_session(const Program& program) {
+std::vector<std::string> run_session(const Program& program, bool reference) {
     ScopedEngine engine;
     std::vector<std::string> lines;
     if (!engine_start(engine.e, program)) return lines;
+    // The peer is the reference: its lines end in a newline alone, whatever the
+    // line end of the run.
+    if (reference) engine.e.line_end = "\n";
     engine_write(engine.e, session());
     engine_read_to_end(engine.e, lines, 60000);
     EXPECT_EQ(engine_wait_exit(engine.e, 5000), 0) << program.path;
@@ -58,8 +61,8 @@ TEST(ProtocolCrossBuild, PeerProgramPrintsTheSameLines) {
     // The whole session must be waiting before the first poll, whatever reads it:
     // a reader thread takes standard input in pieces of this size.
     ASSERT_LT(session().size(), 4096u);
-    const std::vector<std::string> ours = run_session(engine_program());
-    const std::vector<std::string> theirs = run_session(peer);
+    const std::vector<std::string> ours = run_session(engine_program(), false);
+    const std::vector<std::string> theirs = run_session(peer, true);
     ASSERT_GT(ours.size(), 20u);
     ASSERT_EQ(ours.size(), theirs.size());
     for (size_t i = 0; i < ours.size(); i++) EXPECT_EQ(ours[i], theirs[i]) << "line " << i;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,19 +22,6 @@ constexpr long long STOP_ANSWER_MS = 50;
 constexpr int RESIZE_TIMEOUT_MS = 60000;
 const char* const OPENING[] = {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "b5a4", "g8f6"};
 
-// Kilobytes resident in the engine's process, or -1 where the system does not say.
-long long resident_kb(const EngineProcess& e) {
-    const std::string path = "/proc/" + std::to_string(e.pid) + "/status";
-    FILE* status = std::fopen(path.c_str(), "r");
-    if (!status) return -1;
-    long long kb = -1;
-    char line[256];
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmRSS: %lld kB", &kb) == 1) break;
-    std::fclose(status);
-    return kb;
-}
-
 void command_then_ready(EngineProcess& e, const std::string& command) {
     std::vector<std::string> lines;
     ASSERT_TRUE(engine_send(e, command));
@@ -48,7 +34,7 @@ TEST(ProtocolHashSizes, LargeTableIsResidentAtReadyokAndAfterClearHash) {
     ASSERT_TRUE(engine_start(s.e));
     command_then_ready(s.e, "setoption name Hash value " + std::to_string(LARGE_MB));
     const long long table_kb = LARGE_MB * 1024LL;
-    const long long after_resize = resident_kb(s.e);
+    const long long after_resize = engine_resident_kb(s.e);
     if (after_resize < 0) GTEST_SKIP() << "no resident size to read on this system";
     EXPECT_GE(after_resize, table_kb) << "the table is resident before readyok";
     EXPECT_LT(after_resize, table_kb + table_kb / 2) << "the table is resident once, not twice";
@@ -56,7 +42,7 @@ TEST(ProtocolHashSizes, LargeTableIsResidentAtReadyokAndAfterClearHash) {
     std::vector<std::string> lines;
     ASSERT_TRUE(run_search(s.e, "position startpos\ngo wtime 300 btime 300", lines, 5000));
     command_then_ready(s.e, "setoption name Clear Hash");
-    EXPECT_GE(resident_kb(s.e), table_kb) << "Clear Hash keeps the table's memory";
+    EXPECT_GE(engine_resident_kb(s.e), table_kb) << "Clear Hash keeps the table's memory";
     ASSERT_TRUE(engine_send(s.e, "quit"));
     EXPECT_EQ(engine_wait_exit(s.e, 5000), 0);
 }

@@ -349,6 +349,40 @@ TEST(ProtocolSearch, PonderSearchEndsOnlyAfterPonderhit) {
     expect_quit(unlimited.engine->e);
 }
 
+// "stop" during an infinite search, and "ponderhit" during a ponder search
+// whose budget is spent, are answered within 50 ms, each caught at whatever
+// point of the search it meets.
+TEST(ProtocolSearch, StopAndPonderhitAreAnsweredWithin50Ms) {
+    constexpr long long ANSWER_MS = 50;
+    struct Case {
+        const char* go;
+        const char* command;
+    };
+    const Case cases[] = {{"go infinite", "stop"}, {"go ponder wtime 1000 btime 1000", "ponderhit"}};
+    ScopedEngine s;
+    ASSERT_TRUE(engine_start(s.e));
+    ASSERT_TRUE(engine_wait_ready(s.e));
+    for (const Case& c : cases) {
+        std::string answer_times;
+        for (int round = 0; round < 5; round++) {
+            SCOPED_TRACE(std::string(c.go) + " / " + c.command + ", round " + std::to_string(round));
+            std::vector<std::string> lines;
+            ASSERT_TRUE(engine_send(s.e, round % 2 ? "position startpos moves e2e4" : "position startpos"));
+            ASSERT_TRUE(engine_send(s.e, c.go));
+            ASSERT_FALSE(engine_read_until(s.e, "bestmove", lines, 100 + 20 * round))
+                << "answered before " << c.command;
+            const long long sent = monotonic_ms();
+            ASSERT_TRUE(engine_send(s.e, c.command));
+            ASSERT_TRUE(engine_read_until(s.e, "bestmove", lines, 2000));
+            const long long took = monotonic_ms() - sent;
+            EXPECT_LE(took, ANSWER_MS);
+            answer_times += (answer_times.empty() ? "" : " ") + std::to_string(took);
+        }
+        RecordProperty(std::string(c.command) + "_answer_ms", answer_times);
+    }
+    expect_quit(s.e);
+}
+
 // During a search one line is read per poll and compared whole: only "stop"
 // itself ends it; everything else is dropped and never answered later.
 TEST(ProtocolSearch, LinesReadDuringASearchAreDroppedUnlessTheyAreStop) {
@@ -356,11 +390,14 @@ TEST(ProtocolSearch, LinesReadDuringASearchAreDroppedUnlessTheyAreStop) {
         const char* name;
         std::string line;
         bool stops;
+        bool exact = false;  // line holds its own line end and goes as it is
     };
+    const bool windows = is_windows_program(engine_program());
     const Case cases[] = {
         {"stop", "stop", true},
         {"stop after a 79-character piece", std::string(79, 'x') + "stop", true},
-        {"stop and carriage return", "stop\r", false},
+        {"stop ended by carriage return and newline", "stop\r\n", windows, true},
+        {"stop and carriage return ended by both", "stop\r\r\n", false, true},
         {"stop and a space", "stop ", false},
         {"space and stop", " stop", false},
         {"capital Stop", "Stop", false},
@@ -379,7 +416,10 @@ TEST(ProtocolSearch, LinesReadDuringASearchAreDroppedUnlessTheyAreStop) {
     }
     // The search is under way, past depth 1, before the line arrives.
     for (RunningSearch& r : runs) ASSERT_TRUE(engine_read_until(r.engine->e, "info depth 3", r.lines, 2000)) << r.name;
-    for (size_t i = 0; i < runs.size(); i++) ASSERT_TRUE(engine_send(runs[i].engine->e, cases[i].line));
+    for (size_t i = 0; i < runs.size(); i++) {
+        EngineProcess& e = runs[i].engine->e;
+        ASSERT_TRUE(cases[i].exact ? engine_write_exact(e, cases[i].line) : engine_send(e, cases[i].line));
+    }
 
     const long long until = monotonic_ms() + 300;
     for (size_t i = 0; i < runs.size(); i++) {

@@ -112,7 +112,7 @@ TEST(ProtocolStress, APositionOf700PliesIsPlayedWhole) {
 // seconds on a loaded machine, and several times that under an emulator (4 KB
 // pages, each first write trapped).
 TEST(ProtocolStress, LargestHashThenASearch) {
-    const bool emulated = !engine_program().emulator.empty();
+    const bool emulated = program_emulated(engine_program());
     ScopedEngine engine;
     ASSERT_TRUE(engine_start(engine.e));
     std::vector<std::string> lines;
