@@ -216,6 +216,8 @@ function onBestmove(uci) {
         playEngineMove(uci)
     }
     if (search.purpose === "analyse" && !search.cancelled) page.bestmove = uci
+    // A cancelled search's figures are of a position no longer on the board.
+    if (search.cancelled) page.info = null
     const queued = engine.whenIdle.splice(0)
     for (const next of queued) next()
     render()

@@ -271,12 +271,24 @@ describe("the page", {timeout: 300000}, () => {
 
     test("takes back, flips and sets the Hash size", async () => {
         const {page, problems, close} = await openPage()
+        const start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
+        // While the engine thinks (on a long clock): the human's move goes
+        // back, and the stopped search's figures with it.
+        await drag(page, "e2", "e4")
+        await page.waitForFunction(() => window.velmora.state().info?.depth >= 5, null, {timeout: WAIT})
+        await page.click("#take-back")
+        await page.waitForFunction(() => window.velmora.state().searching === null &&
+            document.querySelector("#depth").textContent === "–", null, {timeout: WAIT})
+        assert.deepEqual(await state(page, "moves"), [])
+        assert.equal(await state(page, "fen"), start)
+        assert.equal(await page.textContent("#pv"), "")
+        // After the engine's answer: both moves go back.
         await newGame(page, 0.2, 0)
         await drag(page, "e2", "e4")
         await waitForMoves(page, 2)
         await page.click("#take-back")
         await page.waitForFunction(() => window.velmora.state().moves.length === 0)
-        assert.equal(await state(page, "fen"), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1")
+        assert.equal(await state(page, "fen"), start)
         assert.equal(await page.locator("#board [data-piece]").count(), 32)
 
         const a1 = await squareCentre(page, "a1")
