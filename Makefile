@@ -184,9 +184,9 @@ install: build
 	DESTDIR=$(DESTDIR) cmake --install build --prefix $(PREFIX)
 
 # The release programs in dist/ (tools/dist/make_dist.sh says what it checks).
-HAVE_ALL_TARGETS = $(HAVE_I686) && $(HAVE_ARM64) && $(HAVE_WINDOWS)
+HAVE_ALL_TARGETS = $(HAVE_I686) && $(HAVE_ARM64) && $(HAVE_WINDOWS) && $(HAVE_WASM)
 dist:
-	@$(call require,$(HAVE_ALL_TARGETS),make dist (every target's program),g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine wine64)
+	@$(call require,$(HAVE_ALL_TARGETS),make dist (every target's program),g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine wine64 emscripten nodejs npm)
 	JOBS=$(JOBS) CMAKE_FLAGS='$(CMAKE_FLAGS)' QEMU_AARCH64=$(QEMU_AARCH64) tools/dist/make_dist.sh
 
 # Every C++ file in src/, tests/ and tools/ through the project's .clang-format:

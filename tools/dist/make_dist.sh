@@ -1,7 +1,8 @@
 #!/bin/bash
-# The release programs in dist/, one a target, each linked statically, with
-# SHA256SUMS. Each target's bench runs (under its emulator) and must print the
-# native counts, position by position. The 64-bit Linux program is the
+# The release programs in dist/, one a target, each linked statically, and the
+# npm package with the WebAssembly engine, with SHA256SUMS. Each target's bench
+# runs (under its emulator, node for the package) and must print the native
+# counts, position by position. The 64-bit Linux program is the
 # profile-guided one (what that gains: doc/speed.md).
 # Run by `make dist`, which checks the cross compilers and emulators first and
 # passes CMAKE_FLAGS, JOBS and QEMU_AARCH64.
@@ -22,20 +23,33 @@ for t in $targets; do
         -DCMAKE_TOOLCHAIN_FILE="cmake/$toolchain.cmake" >/dev/null &&
         cmake --build "$dir" -j "$JOBS" --target velmora velmora-bench || exit 1
 done
+cmake -S . -B build-dist-wasm --no-warn-unused-cli $CMAKE_FLAGS -DVELMORA_WERROR=ON -DVELMORA_TESTS=OFF \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-emscripten.cmake >/dev/null &&
+    cmake --build build-dist-wasm -j "$JOBS" --target velmora-npm velmora-bench || exit 1
 rm -rf dist && mkdir dist
+
+# $1 target, $2 build folder, $3 the engine's command, $4 the bench's: the
+# engine names itself and the bench prints the native counts.
+check_program() {
+    local answer
+    answer=$(printf 'uci\nquit\n' | $3 | head -1)
+    [ "$answer" = "id name Velmora $version" ] || { echo "make dist: the $1 program answers: $answer"; exit 1; }
+    $4 | tr -d '\r' | grep -E '^(position|total)' > "$2/bench-counts.txt"
+    echo "$1 bench signature: $(sed -n 's/^total nodes: //p' "$2/bench-counts.txt")"
+    cmp -s build-dist-x86-64/bench-counts.txt "$2/bench-counts.txt" && grep -q '^total' "$2/bench-counts.txt" ||
+        { echo "make dist: the $1 bench counts differ from the native ones:"
+          diff build-dist-x86-64/bench-counts.txt "$2/bench-counts.txt"; exit 1; }
+}
+
 # One Wine session for the Windows runs, as `make test-windows` begins it.
 { { wineserver -p30 && wineboot; } </dev/null >/dev/null 2>&1 || true; }
 for t in linux-x86-64:build-dist-x86-64::: $targets; do
     IFS=: read -r target dir toolchain suffix emulator <<< "$t"
     cp "$dir/velmora$suffix" "dist/$dist_name-$target$suffix" &&
         ${toolchain:+$toolchain-}strip "dist/$dist_name-$target$suffix" || exit 1
-    answer=$(printf 'uci\nquit\n' | $emulator "dist/$dist_name-$target$suffix" | head -1)
-    [ "$answer" = "id name Velmora $version" ] || { echo "make dist: the $target program answers: $answer"; exit 1; }
-    $emulator "$dir/velmora-bench$suffix" | tr -d '\r' | grep -E '^(position|total)' > "$dir/bench-counts.txt"
-    echo "$target bench signature: $(sed -n 's/^total nodes: //p' "$dir/bench-counts.txt")"
-    cmp -s build-dist-x86-64/bench-counts.txt "$dir/bench-counts.txt" && grep -q '^total' "$dir/bench-counts.txt" ||
-        { echo "make dist: the $target bench counts differ from the native ones:"
-          diff build-dist-x86-64/bench-counts.txt "$dir/bench-counts.txt"; exit 1; }
+    check_program "$target" "$dir" "$emulator dist/$dist_name-$target$suffix" "$emulator $dir/velmora-bench$suffix"
 done
+check_program npm build-dist-wasm "node build-dist-wasm/npm/velmora.js" "node build-dist-wasm/velmora-bench.js"
+(cd build-dist-wasm/npm && npm pack --silent --pack-destination ../../dist >/dev/null) || exit 1
 (cd dist && sha256sum velmora-* > SHA256SUMS) || exit 1
 ls -l dist && cat dist/SHA256SUMS
