@@ -105,7 +105,7 @@ WINDOWS_PROGRAMS = VELMORA_BINARY=$(CURDIR)/build-windows/velmora.exe \
 # Where a server runs already, it is used as it is.
 WINE_SESSION_UP = { { wineserver -p30 && wineboot; } </dev/null >/dev/null 2>&1 || true; }
 test-windows: build
-	@if $(call available,$(HAVE_WINDOWS),the 64-bit Windows program, its protocol tests through Windows pipes and its comparison with the native one,g++-mingw-w64-x86-64 wine wine64); then \
+	@if $(call available,$(HAVE_WINDOWS),the 64-bit Windows program with its protocol tests through Windows pipes and its comparison with the native one,g++-mingw-w64-x86-64 wine wine64); then \
 		$(MAKE) build-windows && $(WINE_SESSION_UP) && (cd build-windows && \
 		export VELMORA_PEER_BINARY=$(CURDIR)/build-windows/velmora.exe VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) && \
 		ctest --output-on-failure -j $(JOBS) -LE long && \
