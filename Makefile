@@ -113,17 +113,18 @@ test-windows: build
 		cd build && $(WINDOWS_PROGRAMS) VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
 		VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS) -L protocol; fi
 
-# Under node: the unit tests as WebAssembly and the npm package installed from
-# its tarball, then the native protocol tests driving the node program
-# (build-wasm/npm/velmora.js) and the tools, and fastchess's UCI compliance
-# check where fastchess is found.
+# Under node: the unit tests as WebAssembly, the npm package installed from its
+# tarball, the match games with the node program (build-wasm/npm/velmora.js)
+# as the engine, then the native protocol tests driving the node program and
+# the tools, and fastchess's UCI compliance check where fastchess is found.
 WASM_PROGRAMS = VELMORA_BINARY=$(CURDIR)/build-wasm/npm/velmora.js \
 	VELMORA_BENCH_BINARY=$(CURDIR)/build-wasm/velmora-bench.js \
 	VELMORA_PERFT_BINARY=$(CURDIR)/build-wasm/velmora-perft.js VELMORA_EMULATOR=node
 FASTCHESS ?= $(firstword $(shell command -v fastchess) $(wildcard $(CURDIR)/../shared/tools/fastchess/fastchess /work/shared/tools/fastchess/fastchess))
 test-wasm: build
 	@if $(call available,$(HAVE_WASM),the WebAssembly program under node and its comparison with the native one,emscripten nodejs npm); then \
-		$(MAKE) build-wasm && (cd build-wasm && ctest --output-on-failure -j $(JOBS) -L 'unit|package') && \
+		$(MAKE) build-wasm && (cd build-wasm && VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) \
+			ctest --output-on-failure -j $(JOBS) -L 'unit|package|match') && \
 		(cd build && $(WASM_PROGRAMS) VELMORA_PEER_BINARY=$(CURDIR)/build/velmora \
 			VELMORA_REQUIRE_ALL=$(VELMORA_REQUIRE_ALL) ctest --output-on-failure -j $(JOBS) -L protocol) && \
 		if [ -n "$(FASTCHESS)" ]; then \

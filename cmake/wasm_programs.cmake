@@ -1,8 +1,8 @@
 # How every WebAssembly program links (make build-wasm): the host functions of
 # platform_wasm.cpp, memory that grows up to the 4 GB wasm32 can address (a
 # browser may refuse a growth; the table then takes half), no file system, and
-# a stack with room for the deepest search: 64 plies of a search and a
-# quiescence frame, each under 8 KB, in 2 MB.
+# a stack with room for the deepest search: lines of 63 plies (go infinite with
+# bare kings) overflow 128 KB and fit in 256 KB, so 2 MB leaves room to spare.
 set(VELMORA_WASM_HOST ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/platform_wasm.js)
 set(VELMORA_WASM_NODE_BINARY ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/platform_wasm_node.js)
 target_link_options(velmora_engine INTERFACE

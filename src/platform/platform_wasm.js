@@ -9,6 +9,8 @@ mergeInto(LibraryManager.library, {
     return Module['velmoraHost'].lineWaiting() ? 1 : 0;
   },
   velmora_host_write: function (bytes, length) {
+    // Pointers above 2 GB arrive negative; memory may grow to 4 GB.
+    bytes >>>= 0;
     return Module['velmoraHost'].write(HEAPU8.subarray(bytes, bytes + length)) ? 1 : 0;
   },
   velmora_host_now_ms: function () {
