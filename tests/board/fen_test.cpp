@@ -90,6 +90,26 @@ TEST(FenTest, MoveCountersChangeNothing) {
     }
 }
 
+// A FEN may stop after any of its fields: the side to move is then black (any
+// letter but w is), and no castling rights nor en-passant square are read.
+TEST(FenTest, FieldsLeftOffTakeTheirDefaults) {
+    struct Row {
+        const char* name;
+        const char* fen;
+        const char* same_as;
+    };
+    const Row rows[] = {
+        {"the placement alone", "r3k2r/8/8/3pP3/8/8/8/R3K2R", "r3k2r/8/8/3pP3/8/8/8/R3K2R b - -"},
+        {"the placement and the side", "r3k2r/8/8/3pP3/8/8/8/R3K2R w", "r3k2r/8/8/3pP3/8/8/8/R3K2R w - -"},
+        {"no en-passant field", "r3k2r/8/8/3pP3/8/8/8/R3K2R w KQkq", "r3k2r/8/8/3pP3/8/8/8/R3K2R w KQkq -"},
+    };
+    for (const Row& row : rows) {
+        const Position pos = position_of(row.fen), expected = position_of(row.same_as);
+        EXPECT_EQ(std::memcmp(&pos, &expected, sizeof pos), 0)
+            << row.name << ": " << position_difference(pos, expected);
+    }
+}
+
 // Text that cannot describe a position safely is refused and the position that
 // was set before stays byte for byte as it was.
 TEST(FenTest, HostileTextIsRefusedAndLeavesThePositionUntouched) {

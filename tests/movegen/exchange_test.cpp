@@ -44,6 +44,8 @@ TEST(ExchangeTest, GainListsAndCaptureVerdicts) {
          false},
         {"a queen behind the only defender takes back once it has taken: 100, 325, 325",
          "7k/8/8/3p4/4b3/2N2Q2/8/K7 w - -", "c3d5", 100, true},
+        {"a pawn's recapture uncovers the bishop behind it: 500, 1000, 500, 100", "3r3k/8/8/3r4/4P3/5b2/8/K2Q4 w - -",
+         "d1d5", -100, false},
     };
     for (const Row& row : rows) {
         const Position pos = position_of(row.fen);

@@ -66,6 +66,10 @@ TEST_F(PositionCommand, SetsTheStartOrFenPositionAndPlaysTheList) {
         {"an extra word before moves: nothing played", "startpos now moves e2e4", START_FEN, {}},
         {"a 5000-character first word stands for startpos", std::string(5000, 'x') + " moves e2e4", START_FEN, {e2e4}},
         {"six-field FEN then a move", "fen " + std::string(START_FEN) + " 0 1 moves e2e4", START_FEN, {e2e4}},
+        {"a FEN of the placement alone: black to move",
+         "fen 4k3/8/8/8/8/8/8/4K3 moves e8d8",
+         "4k3/8/8/8/8/8/8/4K3 b - -",
+         {mv("e8d8")}},
         {"FEN words joined across runs of spaces",
          "fen   rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR   w   KQkq   -   moves   e2e4",
          START_FEN,
@@ -275,6 +279,21 @@ TEST_F(PositionCommand, LongReversibleRunKeepsTheNewestKeys) {
     search(pos, 0, -INFINITE_SCORE, INFINITE_SCORE, 4, pv);
     EXPECT_NE(pv[0], 0);
     EXPECT_EQ(position_difference(pos, before), "");
+    restore_search_state();
+}
+
+// A queen and king shuffling out and back for longer than the history keeps:
+// the repetition scan stops at the oldest key kept. Read further, it would meet
+// the position's own key beside the history and see draws everywhere.
+TEST_F(PositionCommand, RunPastTheKeptHistoryStillScoresTheQueen) {
+    std::string command = "fen 4k3/8/8/8/8/8/8/3QK3 w - - 0 1 moves";
+    for (int round = 0; round < 250; round++) command += " d1a4 e8e7 a4d1 e7e8";
+    position_command(pos, command.c_str());
+    ASSERT_EQ(pos.reversible_count, 1000);
+    ASSERT_EQ(pos.key_count, KEY_HISTORY_GAME_LIMIT);
+    reset_search_state();
+    Move pv[PV_SIZE] = {};
+    EXPECT_GT(search(pos, 0, -INFINITE_SCORE, INFINITE_SCORE, 3, pv), 900) << "a queen up, not a draw";
     restore_search_state();
 }
 
