@@ -41,8 +41,8 @@ void poll_input();
 void prepare_quiet_search(int32_t max_depth, int64_t max_nodes = -1);
 
 // The first iteration goes unpolled, so that every search has a move, up to
-// this many nodes: over 120 times the longest of some 8,800 positions from
-// games (2,136); past it lie only crowded composed boards, which must not make
+// this many nodes: over 110 times the longest of some 19,000 positions from
+// games (2,256); past it lie only crowded composed boards, which must not make
 // the engine deaf.
 constexpr int64_t FIRST_ITERATION_NODE_BOUND = 1 << 18;
 
