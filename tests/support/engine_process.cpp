@@ -62,6 +62,14 @@ bool is_windows_program(const Program& program) {
 
 bool program_emulated(const Program& program) { return !program.emulator.empty() || tests_emulated(); }
 
+bool program_slowed(const Program& program) {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return program_emulated(program);
+#endif
+}
+
 std::string engine_line_end(const Program& program) {
     return is_windows_program(program) && std::string(from_environment("VELMORA_LINE_END", "")) == "crlf" ? "\r\n"
                                                                                                           : "\n";

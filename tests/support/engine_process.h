@@ -60,6 +60,10 @@ bool is_windows_program(const Program& program);
 // slower: named with one, or started by tests that run under Wine themselves.
 bool program_emulated(const Program& program);
 
+// Whether the program runs several times slower than a release build: under an
+// emulator, or built with the sanitizers as the tests themselves are.
+bool program_slowed(const Program& program);
+
 // The words that start the program: the emulator's, then the path.
 std::vector<std::string> program_words(const Program& program);
 

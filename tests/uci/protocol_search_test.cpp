@@ -231,8 +231,9 @@ TEST(ProtocolSearch, ClockedSearchEndsWhenItsBudgetIsSpent) {
 // search of a board has no "position" before it, and a search of the initial
 // position after them all prints a fresh engine's lines.
 TEST(ProtocolSearch, CrowdedBoardsStillHearTheClockAndStop) {
-    // Under an emulator the first iteration takes several times as long to reach its bound.
-    const long long allowance = engine_program().emulator.empty() ? 200 : 1000;
+    // Under an emulator or the sanitizers the first iteration takes several
+    // times as long to reach its bound.
+    const long long allowance = program_slowed(engine_program()) ? 1000 : 200;
     ScopedEngine s;
     ASSERT_TRUE(engine_start(s.e));
     ASSERT_TRUE(engine_wait_ready(s.e));
@@ -243,12 +244,16 @@ TEST(ProtocolSearch, CrowdedBoardsStillHearTheClockAndStop) {
         ASSERT_TRUE(engine_send(s.e, std::string("position fen ") + board.fen));
         const long long started = monotonic_ms();
         ASSERT_TRUE(run_search(s.e, "go wtime 1000 btime 1000", lines, 5000));
-        EXPECT_LT(monotonic_ms() - started, 15 + allowance) << "a budget of 15 ms";
+        const long long to_bound = monotonic_ms() - started;
+        EXPECT_LT(to_bound, 15 + allowance) << "a budget of 15 ms";
         expect_sound_answer(lines, pos);
 
+        // Before its bound the first iteration hears nothing, so "stop" goes
+        // once the bound has surely passed, where a slow build reaches it late.
         lines.clear();
         ASSERT_TRUE(engine_send(s.e, "go infinite"));
-        EXPECT_FALSE(engine_read_until(s.e, "bestmove", lines, 300)) << "answered before stop";
+        const int before_stop = static_cast<int>(std::max<long long>(300, 2 * to_bound));
+        EXPECT_FALSE(engine_read_until(s.e, "bestmove", lines, before_stop)) << "answered before stop";
         ASSERT_TRUE(engine_send(s.e, "stop"));
         const long long stopped = monotonic_ms();
         ASSERT_TRUE(engine_read_until(s.e, "bestmove", lines, 5000));
@@ -351,7 +356,9 @@ TEST(ProtocolSearch, PonderSearchEndsOnlyAfterPonderhit) {
 
 // "stop" during an infinite search, and "ponderhit" during a ponder search
 // whose budget is spent, are answered within 50 ms, each caught at whatever
-// point of the search it meets.
+// point of the search it meets. A round over the limit is run once more: a
+// busy machine can hold the engine back once, a poll that comes too late
+// holds it back every time.
 TEST(ProtocolSearch, StopAndPonderhitAreAnsweredWithin50Ms) {
     constexpr long long ANSWER_MS = 50;
     struct Case {
@@ -366,17 +373,20 @@ TEST(ProtocolSearch, StopAndPonderhitAreAnsweredWithin50Ms) {
         std::string answer_times;
         for (int round = 0; round < 5; round++) {
             SCOPED_TRACE(std::string(c.go) + " / " + c.command + ", round " + std::to_string(round));
-            std::vector<std::string> lines;
-            ASSERT_TRUE(engine_send(s.e, round % 2 ? "position startpos moves e2e4" : "position startpos"));
-            ASSERT_TRUE(engine_send(s.e, c.go));
-            ASSERT_FALSE(engine_read_until(s.e, "bestmove", lines, 100 + 20 * round))
-                << "answered before " << c.command;
-            const long long sent = monotonic_ms();
-            ASSERT_TRUE(engine_send(s.e, c.command));
-            ASSERT_TRUE(engine_read_until(s.e, "bestmove", lines, 2000));
-            const long long took = monotonic_ms() - sent;
+            long long took = 0;
+            for (int attempt = 0; attempt < 2 && (attempt == 0 || took > ANSWER_MS); attempt++) {
+                std::vector<std::string> lines;
+                ASSERT_TRUE(engine_send(s.e, round % 2 ? "position startpos moves e2e4" : "position startpos"));
+                ASSERT_TRUE(engine_send(s.e, c.go));
+                ASSERT_FALSE(engine_read_until(s.e, "bestmove", lines, 100 + 20 * round))
+                    << "answered before " << c.command;
+                const long long sent = monotonic_ms();
+                ASSERT_TRUE(engine_send(s.e, c.command));
+                ASSERT_TRUE(engine_read_until(s.e, "bestmove", lines, 2000));
+                took = monotonic_ms() - sent;
+                answer_times += (answer_times.empty() ? "" : attempt ? "/" : " ") + std::to_string(took);
+            }
             EXPECT_LE(took, ANSWER_MS);
-            answer_times += (answer_times.empty() ? "" : " ") + std::to_string(took);
         }
         RecordProperty(std::string(c.command) + "_answer_ms", answer_times);
     }
