@@ -5,13 +5,15 @@
 // which waits on the ring when idle and looks at it while it searches, and
 // writes its lines to standard output itself. Exit status 0 on "quit", at the
 // end of input and when the output closes.
+const fs = require('fs');
 const path = require('path');
 const { Worker, isMainThread, workerData, parentPort } = require('worker_threads');
 const { createRing, ringWriter, ringReader, lineSplitter } = require('./ring.js');
 
+// Something to wait on for a millisecond when standard output is busy.
+const pause = new Int32Array(new SharedArrayBuffer(4));
+
 function writeStandardOutput(chunk) {
-  const fs = require('fs');
-  const pause = new Int32Array(new SharedArrayBuffer(4));
   let done = 0;
   while (done < chunk.length) {
     try {
@@ -32,7 +34,7 @@ function runEngine() {
   const write = workerData.messages ? lineSplitter((line) => parentPort.postMessage(line)) : writeStandardOutput;
   createVelmora({
     velmoraHost: Object.assign(ringReader(workerData.ring), { write }),
-    wasmBinary: require('fs').readFileSync(path.join(__dirname, 'velmora.wasm')),
+    wasmBinary: fs.readFileSync(path.join(__dirname, 'velmora.wasm')),
     // The engine's exit ends this thread with its status.
     quit: (status) => process.exit(status),
   });
