@@ -42,9 +42,9 @@ inline uint64_t likely_child_key(const Position& pos, Move m) {
 // quiescence, whose moves all capture or promote. The unmake of the same kind
 // puts back what its make changed.
 // Speed: only a node that probes the table or tests a repetition reads the key.
-// A quiescence node never probes, tests a repetition only from REPETITION_PLIES
-// reversible plies on (a capture or promotion restarts the count), and never
-// castles, so a make for it may leave those three as they were.
+// A quiescence node never probes, tests a repetition only where may_repeat
+// holds (a capture or promotion restarts the count), and never castles, so a
+// make for it may leave those three as they were.
 enum KeyUpkeep : int { WITH_KEY, KEY_LATER, WITHOUT_KEY };
 
 // The key, its history and the castling rights once make_move<KEY_LATER>(pos, m,
@@ -224,6 +224,23 @@ template <KeyUpkeep KEYS = WITH_KEY>
     }
 
     pos.side = mover_colour;
+}
+
+// Speed: the search's make in two halves. make_move<KEY_LATER> moves the
+// pieces; once the move is known legal and the child's depth is known,
+// complete_key_for adds the key only where the child reads it: a child of depth
+// above 0 probes the table, a quiescence child tests a repetition only where
+// may_repeat holds. It returns whether it did, for unmake_key_later, which
+// takes back both halves.
+[[gnu::always_inline]] inline bool complete_key_for(Position& pos, Move m, const UndoInfo& undo, int child_depth) {
+    const bool keyed = child_depth > 0 || may_repeat(pos);
+    if (keyed) complete_key(pos, m, undo);
+    return keyed;
+}
+
+[[gnu::always_inline]] inline void unmake_key_later(Position& pos, Move m, const UndoInfo& undo, bool keyed) {
+    if (keyed) undo_key(pos, undo);
+    unmake_move<KEY_LATER>(pos, m, undo);
 }
 
 inline void make_null_move(Position& pos) {

@@ -59,6 +59,24 @@ bool set_playable_position(Position& pos, const char* fen);
 void keep_game_keys(Position& pos);
 uint64_t compute_hash_key(const Position& pos);
 
+// No position repeats in fewer plies: both sides must go and come back.
+constexpr int REPETITION_PLIES = 4;
+
+// Whether the position may repeat an earlier one at all: it stands
+// REPETITION_PLIES reversible plies or more from the last capture or pawn move.
+inline bool may_repeat(const Position& pos) { return pos.reversible_count >= REPETITION_PLIES; }
+
+// True when the position's key occurred an even number of plies back, within the
+// reversible plies and the kept history.
+inline bool is_repetition(const Position& pos) {
+    // Speed: most positions stand too few reversible plies in to repeat.
+    if (!may_repeat(pos)) return false;
+    const int reach = pos.reversible_count < pos.key_count ? pos.reversible_count : pos.key_count;
+    for (int i = REPETITION_PLIES; i <= reach; i += 2)
+        if (pos.key_history[pos.key_count - i] == pos.key) return true;
+    return false;
+}
+
 // The from-scratch recomputation of every incremental field agrees with pos.
 bool position_is_consistent(const Position& pos);
 

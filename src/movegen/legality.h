@@ -63,8 +63,40 @@ inline bool cannot_expose_king(Move m, Bitboard exposing) {
     return !(exposing & square_bb(move_from(m))) && move_kind(m) != EN_PASSANT;
 }
 
-inline bool cannot_expose_king(const Position& pos, Move m, Bitboard checking) {
-    return cannot_expose_king(m, exposing_squares(pos, checking));
+// Whether the king, stepping from `from` to `to` (no castling), would stand
+// attacked there: the legality test after the step, made before it.
+inline bool king_step_is_attacked(const Position& pos, int from, int to) {
+    const Bitboard occ = (occupancy(pos) ^ square_bb(from)) | square_bb(to);
+    return is_attacked_through(pos, to, pos.side ^ 1, occ);
+}
+
+// What a node's moves share for their legality test before the make; checking:
+// checkers of the position.
+struct PreMakeTest {
+    Bitboard evasions;  // evasion_squares
+    Bitboard exposing;  // exposing_squares
+};
+
+inline PreMakeTest pre_make_test(const Position& pos, Bitboard checking) {
+    return {evasion_squares(pos, checking), exposing_squares(pos, checking)};
+}
+
+// What the test before the make knows of a pseudo-legal move.
+enum KnownLegality : int {
+    ILLEGAL = 0,          // skip it unmade
+    LEGAL = 1,            // surely legal
+    TEST_AFTER_MAKE = 2,  // mover_left_in_check once it is made decides
+};
+
+// A king step is decided whole before it is made; another move that misses
+// the evasion squares (en passant aside) cannot be legal, and one that cannot
+// expose the king surely is.
+[[gnu::always_inline]] inline KnownLegality legality_before_make(const Position& pos, const PreMakeTest& t, Move m) {
+    const int from = move_from(m), to = move_to(m);
+    if (from == pos.king_square[pos.side] && move_kind(m) == NORMAL)
+        return king_step_is_attacked(pos, from, to) ? ILLEGAL : LEGAL;
+    if (!(t.evasions & square_bb(to)) && move_kind(m) != EN_PASSANT) return ILLEGAL;
+    return cannot_expose_king(m, t.exposing) ? LEGAL : TEST_AFTER_MAKE;
 }
 
 // What a node's moves share for finding their checks: by piece type, the
@@ -116,13 +148,6 @@ inline bool in_check_after(const Position& pos, Move m, const CheckSquares& cs) 
     // Holds only if the side that moved was not attacking this king before.
     assert(check == in_check(pos));
     return check;
-}
-
-// Whether the king, stepping from `from` to `to` (no castling), would stand
-// attacked there: the legality test after the step, made before it.
-inline bool king_step_is_attacked(const Position& pos, int from, int to) {
-    const Bitboard occ = (occupancy(pos) ^ square_bb(from)) | square_bb(to);
-    return is_attacked_through(pos, to, pos.side ^ 1, occ);
 }
 
 // Whether the side to move, c's colour, may castle now (occ: the occupied

@@ -21,7 +21,7 @@ template <bool AFTER_CAPTURE>
     pv[0] = 0;
     // 3. Repetition, at every ply: a draw.
     assert(!AFTER_CAPTURE || pos.reversible_count == 0);
-    if (!AFTER_CAPTURE && pos.reversible_count >= REPETITION_PLIES && is_repetition(pos)) return 0;
+    if (!AFTER_CAPTURE && is_repetition(pos)) return 0;
     // 4. Ply limit: the evaluation.
     if (ply >= PLY_LIMIT) return evaluate(pos);
     // 5. Stand pat: the evaluation at beta ends the node, and below it bounds the score.

@@ -7,22 +7,10 @@ constexpr int PLY_LIMIT = MAX_PLY - 1;  // no node at this ply or deeper is sear
 constexpr int PV_SIZE = PLY_LIMIT + 1;  // a line of at most PLY_LIMIT moves ended by 0
 static_assert(MATE_SCORE - PLY_LIMIT > MATE_BOUND, "a mate at any ply scores beyond every evaluation");
 
-// No position repeats in fewer plies: both sides must go and come back.
-constexpr int REPETITION_PLIES = 4;
-
 // Fail-soft negamax search of depth plies; fills pv with the node's line and
 // leaves the position exactly as it found it, on every path.
 int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv);
 int quiescence(Position& pos, int ply, int alpha, int beta, Move* pv);
-
-// True when the position's key occurred an even number of plies back, within the
-// reversible plies and the kept history.
-inline bool is_repetition(const Position& pos) {
-    const int reach = pos.reversible_count < pos.key_count ? pos.reversible_count : pos.key_count;
-    for (int i = REPETITION_PLIES; i <= reach; i += 2)
-        if (pos.key_history[pos.key_count - i] == pos.key) return true;
-    return false;
-}
 
 // Moves that credit history and killers: a target square that is empty, and
 // neither a promotion nor en passant.

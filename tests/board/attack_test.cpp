@@ -96,10 +96,10 @@ TEST(AttackTest, IsAttackedAgreesWithAttacksFromProperty) {
     }
 }
 
-// Every legal move lands on an evasion square (en passant aside), the checkers
-// are exactly what in_check sees, a king step's early test is the late one, and
-// a move said unable to expose the king is legal, and the check after a move is
-// found from where the piece lands and the squares that may uncover one.
+// The search's test before the make holds to the test after it: a move it
+// calls illegal is, one it calls legal is, and a king step is always decided
+// before; the checkers are exactly what in_check sees, and the check after a
+// move is found from where the piece lands and the squares that may uncover one.
 TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
     const char* extra[] = {
         "4k3/8/8/8/1b6/8/3P4/4K3 w - -",    // a bishop check that can be blocked
@@ -120,13 +120,11 @@ TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
         Position pos = root;
         const Bitboard checking = checkers(pos);
         ASSERT_EQ(checking != 0, in_check(pos)) << path_text(path);
-        const Bitboard evasions = evasion_squares(pos, checking);
+        const PreMakeTest before_make = pre_make_test(pos, checking);
         const CheckSquares check_reach = check_squares(pos);
         for (Move m : pseudo_legal_moves(pos)) {
-            const int from = move_from(m), to = move_to(m);
-            const bool king_step = from == pos.king_square[pos.side] && move_kind(m) == NORMAL;
-            const bool early = king_step ? !king_step_is_attacked(pos, from, to)
-                                         : (evasions & square_bb(to)) != 0 || move_kind(m) == EN_PASSANT;
+            const bool king_step = move_from(m) == pos.king_square[pos.side] && move_kind(m) == NORMAL;
+            const KnownLegality known = legality_before_make(pos, before_make, m);
             UndoInfo undo;
             make_move(pos, m, undo);
             const bool legal = !mover_left_in_check(pos);
@@ -136,13 +134,13 @@ TEST(AttackTest, LegalityShortcutsAgreeWithTheTestAfterTheMove) {
             }
             unmake_move(pos, m, undo);
             moves++;
-            skipped += !early;
             if (king_step) {
-                ASSERT_EQ(early, legal) << path_text(path) << " " << move_code_text(m);
-            } else if (legal) {
-                ASSERT_TRUE(early) << path_text(path) << " " << move_code_text(m);
+                ASSERT_NE(known, TEST_AFTER_MAKE) << path_text(path) << " " << move_code_text(m);
             }
-            if (cannot_expose_king(pos, m, checking)) {
+            if (known == ILLEGAL) {
+                ASSERT_FALSE(legal) << path_text(path) << " " << move_code_text(m);
+                skipped++;
+            } else if (known == LEGAL) {
                 ASSERT_TRUE(legal) << path_text(path) << " " << move_code_text(m);
                 surely_legal++;
             }

@@ -18,7 +18,7 @@ TEST(InvariantsDeathTest, FastPathsStopOnPositionsTheEngineNeverAdmits) {
     // Black to move while white's king stands in check from the rook on e8.
     const Position checked = position_of("4r1k1/8/8/8/8/8/8/4K3 b - -");
     EXPECT_DEATH(evasion_squares(checked, checkers(checked)), "mover_left_in_check");
-    EXPECT_DEATH(cannot_expose_king(checked, mv("g8h8"), 0), "mover_left_in_check");
+    EXPECT_DEATH(exposing_squares(checked, 0), "mover_left_in_check");
     EXPECT_DEATH(is_good_capture(checked, mv("e8e1")), "victim != KING");
     // As if black had just played g8h8 while giving that check: the shortcut would say no check.
     Position after = position_of("4r2k/8/8/8/8/8/8/4K3 w - -");
