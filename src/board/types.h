@@ -91,6 +91,7 @@ constexpr int square_of_text(const char* text) {
     if (text[0] < 'a' || text[0] > 'a' + FILE_H || text[1] < '1' || text[1] > '1' + RANK_8) return NO_SQUARE;
     return make_square(text[0] - 'a', text[1] - '1');
 }
+
 // Speed: with 32-bit registers a 64-bit multiply, shift or bit scan takes several
 // instructions or a library call, so some bit tricks work on the two halves
 // there instead; both ways give the same numbers. WebAssembly has 32-bit
@@ -140,13 +141,6 @@ constexpr Move make_move_code(int from, int to, int kind) { return from | (to <<
 // The piece type a promotion makes, and the promotion kind that makes a type.
 constexpr int promotion_type(Move m) { return move_kind(m) - PROMOTE_KNIGHT + KNIGHT; }
 constexpr int promotion_kind(int type) { return type - KNIGHT + PROMOTE_KNIGHT; }
-
-// The promotion a move text's letter names ("e7e8q"), NORMAL for any other character.
-constexpr int promotion_kind_of_letter(char c) {
-    for (int type = KNIGHT; type <= QUEEN; type++)
-        if (c == PIECE_LETTERS[make_piece(type, BLACK)]) return promotion_kind(type);
-    return NORMAL;
-}
 
 // The en-passant square of a pawn that has just stepped two ranks to s, or, given
 // an en-passant square, where that pawn stands: each is the other one rank over.

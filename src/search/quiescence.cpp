@@ -5,14 +5,15 @@
 #include "board/make_move.h"
 #include "eval/eval.h"
 #include "movegen/picker.h"
-#include "uci/control.h"
+#include "search/hooks.h"
 
 namespace {
 
 int search_captures(Position& pos, int ply, int alpha, int beta, Move* pv, int stand);
 
-// Steps 1-5. After a capture or a promotion the reversible count is zero, and
-// no earlier position can come again: those nodes skip the repetition test.
+// Steps 1-5. Speed: after a capture or a promotion the reversible count is
+// zero, and no earlier position can come again: those nodes skip the
+// repetition test.
 template <bool AFTER_CAPTURE>
 [[gnu::always_inline]] inline int quiescence_node(Position& pos, int ply, int alpha, int beta, Move* pv) {
     // 1. Count the node; stop when the search must unwind.
@@ -30,8 +31,8 @@ template <bool AFTER_CAPTURE>
     return search_captures(pos, ply, alpha, beta, pv, stand);
 }
 
-// Steps 6-7, apart so that the many nodes that stand pat never set up the
-// frame the move loop needs.
+// Steps 6-7. Speed: apart, so that the many nodes that stand pat never set up
+// the frame the move loop needs.
 [[gnu::noinline]] int search_captures(Position& pos, int ply, int alpha, int beta, Move* pv, int stand) {
     if (stand > alpha) alpha = stand;
     int best = stand;

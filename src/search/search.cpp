@@ -6,8 +6,8 @@
 #include "eval/eval.h"
 #include "movegen/legality.h"
 #include "movegen/picker.h"
+#include "search/hooks.h"
 #include "search/tt.h"
-#include "uci/control.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ inline int unwind(int ply, Move* pv, Move m) {
             if (score > alpha) {
                 alpha = score;
                 copy_line(pv, m, child_pv);
-                if (ply == 0) print_search_info(score, pv);
+                if (ply == 0) report_best_line(score, pv);
             }
         }
     }

@@ -12,6 +12,12 @@ static_assert(MATE_SCORE - PLY_LIMIT > MATE_BOUND, "a mate at any ply scores bey
 int search(Position& pos, int ply, int alpha, int beta, int depth, Move* pv);
 int quiescence(Position& pos, int ply, int alpha, int beta, Move* pv);
 
+// Iterative deepening from a new search's state (move ordering cleared, the
+// count and stop flag reset, the table's date moved on, the clock started)
+// until aborted or depth_limit is done; pv holds the best line found, empty
+// when the root has no legal move.
+void think(Position& pos, Move* pv);
+
 // Moves that credit history and killers: a target square that is empty, and
 // neither a promotion nor en passant.
 inline bool is_quiet(const Position& pos, Move m) {

@@ -199,6 +199,8 @@ void hash_clear() {
     std::memset(written, 0, written_words_in_use() * sizeof written[0]);
 }
 
+void hash_new_search() { hash_date = (hash_date + 1) % HASH_DATES; }
+
 bool hash_probe(uint64_t key, int depth, int alpha, int beta, int ply, Move* move, int* score) {
     HashEntry* bucket = hash_bucket(key);
     for (int i = 0; i < HASH_BUCKET_SIZE; i++) {

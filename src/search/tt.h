@@ -30,6 +30,8 @@ extern HashEntry* hash_table;
 extern int hash_entry_count;
 extern int hash_mask;
 extern int hash_date;
+// A new search: every entry stored before it is one date older.
+void hash_new_search();
 // Largest size hash_allocate grants; the fuzz targets lower it.
 extern int hash_limit_mb;
 

@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "movegen/picker.h"
+#include "board/move_text.h"
 #include "search/search.h"
-#include "search/tt.h"
 #include "uci/control.h"
 #include "uci/input.h"
 #include "uci/output.h"
@@ -25,20 +24,6 @@ int32_t compute_move_time(int32_t time_left, int32_t increment, int32_t moves_to
     if (share < time) time = share;
     time -= 10;
     return time > 0 ? int32_t(time) : 0;
-}
-
-void think(Position& pos, Move* pv) {
-    pv[0] = 0;
-    clear_move_ordering();
-    node_count = 0;
-    abort_search = 0;
-    hash_date = (hash_date + 1) % HASH_DATES;
-    start_time = time_now_ms();
-    for (root_depth = 1; root_depth <= MAX_SEARCH_DEPTH && root_depth <= depth_limit; root_depth++) {
-        if (progress_output) print_line("info depth %d\n", root_depth);
-        search(pos, 0, -INFINITE_SCORE, INFINITE_SCORE, root_depth, pv);
-        if (abort_search) break;
-    }
 }
 
 void read_go_parameters(const Position& pos, const char* rest) {

@@ -1,4 +1,4 @@
-// The "go" command: the time budget, iterative deepening and "bestmove".
+// The "go" command: the time budget, the search and "bestmove".
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,3 @@ int32_t compute_move_time(int32_t time_left, int32_t increment, int32_t moves_to
 void read_go_parameters(const Position& pos, const char* rest);
 
 void go_command(Position& pos, const char* rest);
-
-// Resets the per-search state and deepens until aborted or depth_limit is done;
-// pv holds the best line found, empty when the root has no legal move.
-void think(Position& pos, Move* pv);

@@ -5,6 +5,7 @@
 
 #include "board/castling.h"
 #include "board/make_move.h"
+#include "board/move_text.h"
 #include "movegen/movegen.h"
 #include "uci/input.h"
 
@@ -47,25 +48,6 @@ void play_move_list(Position& pos, const char* rest) {
 }
 
 }  // namespace
-
-Move text_to_move(const Position& pos, const char* text) {
-    const int from = square_of_text(text);
-    const int to = from == NO_SQUARE ? NO_SQUARE : square_of_text(text + 2);
-    if (to == NO_SQUARE) return 0;
-    const int type = piece_type_of(pos.board[from]);
-    int kind = NORMAL;
-    if (type == KING) {
-        if (std::abs(to - from) == CASTLING_KING_STEP) kind = CASTLE;
-    } else if (type == PAWN) {
-        if (to == pos.ep_square)
-            kind = EN_PASSANT;
-        else if (std::abs(to - from) == 2 * PAWN_STEP)
-            kind = DOUBLE_STEP;
-        else
-            kind = promotion_kind_of_letter(text[4]);
-    }
-    return make_move_code(from, to, kind);
-}
 
 void position_command(Position& pos, const char* rest) {
     static char fen[LINE_SIZE];

@@ -4,13 +4,16 @@
 
 #include "fuzz_setup.h"
 #include "uci/command_loop.h"
+#include "uci/control.h"
 #include "uci/input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_setup();
     static Position pos;
     set_position(pos, START_FEN);
-    progress_output = true;
+    // The info lines too (to /dev/null), but no poll: the input is the fuzzer's.
+    search_hooks.iteration_begins = print_iteration;
+    search_hooks.best_line = print_search_info;
     static char line[LINE_SIZE];
     size_t i = 0;
     while (i < size) {

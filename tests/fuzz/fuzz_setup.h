@@ -1,5 +1,5 @@
 // Shared set-up of the fuzz targets: tables once, output silenced, and every
-// search bounded through the engine's own limits.
+// search bounded by depth, with no hooks: nothing polled or printed.
 #pragma once
 
 #include <cstdio>
@@ -10,10 +10,9 @@
 #include "movegen/movegen.h"
 #include "movegen/perft.h"
 #include "perft/bulk_perft.h"
+#include "search/hooks.h"
 #include "search/search.h"
 #include "search/tt.h"
-#include "uci/control.h"
-#include "uci/go.h"
 
 constexpr int FUZZ_SEARCH_DEPTH = 3;
 // Twice the first iteration's unpolled nodes: a crowded board's search ends in
@@ -30,7 +29,8 @@ inline void fuzz_setup() {
     if (!std::freopen("/dev/null", "w", stdout)) std::abort();
     hash_limit_mb = FUZZ_HASH_LIMIT_MB;
     hash_allocate(1);
-    prepare_quiet_search(FUZZ_SEARCH_DEPTH, FUZZ_NODE_LIMIT);
+    depth_limit = FUZZ_SEARCH_DEPTH;
+    node_limit = FUZZ_NODE_LIMIT;
 }
 
 inline void check_or_abort(bool ok, const char* what) {
@@ -60,8 +60,6 @@ inline void exercise_position(Position& pos) {
     check_or_abort(position_is_consistent(pos), "consistent position");
     check_or_abort(checked_perft(pos, 2) == bulk_perft(pos, 2), "the perft tool counts what perft counts");
     check_or_abort(position_is_consistent(pos), "perft restores the position");
-    // A "go" of the command-loop target may have changed the limits.
-    prepare_quiet_search(FUZZ_SEARCH_DEPTH, FUZZ_NODE_LIMIT);
     Move pv[PV_SIZE];
     think(pos, pv);
     check_or_abort(position_is_consistent(pos), "search restores the position");

@@ -14,7 +14,6 @@ constexpr int INF = INFINITE_SCORE;
 class Quiescence : public ::testing::Test {
   protected:
     void SetUp() override { reset_search_state(); }
-    void TearDown() override { restore_search_state(); }
 };
 
 TEST_F(Quiescence, ReturnsTheEvaluationWhenNothingIsSearched) {

@@ -19,7 +19,6 @@ constexpr int INF = INFINITE_SCORE;
 class Search : public ::testing::Test {
   protected:
     void SetUp() override { reset_search_state(); }
-    void TearDown() override { restore_search_state(); }
 };
 
 uint64_t key_after(const Position& pos, Move m) {
@@ -346,11 +345,10 @@ TEST_F(Search, AbortDuringTheFirstRootMoveKeepsThePreviousLine) {
     Move previous[PV_SIZE];
     std::memcpy(previous, pv, sizeof pv);
 
-    // The time is already spent: the poll at the 4096th node aborts, a few
-    // nodes into the first root move of the depth-4 iteration.
+    // A poll that always stops: the one at the 4096th node aborts, a few nodes
+    // into the first root move of the depth-4 iteration.
     root_depth = 4;
-    move_time = 0;
-    start_time = time_now_ms();
+    search_hooks.poll = [] { abort_search = 1; };
     node_count = 4096 - 20;
     search(pos, 0, -INF, INF, 4, pv);
     EXPECT_EQ(abort_search, 1);

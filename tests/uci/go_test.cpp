@@ -9,6 +9,7 @@
 #include "move_lists.h"
 #include "search/search.h"
 #include "search_setup.h"
+#include "uci/control.h"
 #include "uci/go.h"
 
 namespace {
@@ -70,10 +71,14 @@ TEST(Budget, GoLineGivesTheSideToMoveItsOwnClock) {
     move_time = -1;
 }
 
+// Searches whose poll watches the clock budget, as the program's does, but
+// reads no input.
 class SearchThink : public ::testing::Test {
   protected:
-    void SetUp() override { reset_search_state(); }
-    void TearDown() override { restore_search_state(); }
+    void SetUp() override {
+        reset_search_state();
+        search_hooks.poll = watch_clock;
+    }
 };
 
 TEST_F(SearchThink, RootWithoutLegalMovesLeavesAnEmptyLine) {
@@ -164,7 +169,7 @@ TEST_F(SearchThink, FirstIterationPastItsBoundHearsTheClock) {
 // The tools' node bound acts at the first poll from it on.
 TEST_F(SearchThink, NodeLimitStopsTheSearchAtThePollThatReachesIt) {
     Position pos = position_of(KIWIPETE);
-    prepare_quiet_search(MAX_SEARCH_DEPTH, 10000);
+    node_limit = 10000;
     Move pv[PV_SIZE] = {};
     think(pos, pv);
     EXPECT_EQ(abort_search, 1);

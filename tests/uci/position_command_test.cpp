@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/move_text.h"
 #include "game_board.h"
 #include "search/search.h"
 #include "search_setup.h"
@@ -240,7 +241,6 @@ TEST_F(PositionCommand, RepetitionFarBackIsSeen) {
     EXPECT_EQ(search(pos, 1, -INFINITE_SCORE, INFINITE_SCORE, 2, pv), 0) << "the draw 196 plies back";
     EXPECT_EQ(pv[0], mv("h8g7"));
     EXPECT_EQ(position_difference(pos, before), "");
-    restore_search_state();
     play_game_move(pos, mv("h8g7"));
     EXPECT_EQ(pos.key, position_of(START).key);
     EXPECT_TRUE(is_repetition(pos));
@@ -279,7 +279,6 @@ TEST_F(PositionCommand, LongReversibleRunKeepsTheNewestKeys) {
     search(pos, 0, -INFINITE_SCORE, INFINITE_SCORE, 4, pv);
     EXPECT_NE(pv[0], 0);
     EXPECT_EQ(position_difference(pos, before), "");
-    restore_search_state();
 }
 
 // A queen and king shuffling out and back for longer than the history keeps:
@@ -294,7 +293,6 @@ TEST_F(PositionCommand, RunPastTheKeptHistoryStillScoresTheQueen) {
     reset_search_state();
     Move pv[PV_SIZE] = {};
     EXPECT_GT(search(pos, 0, -INFINITE_SCORE, INFINITE_SCORE, 3, pv), 900) << "a queen up, not a draw";
-    restore_search_state();
 }
 
 TEST(TextToMove, ReadsTheKindFromThePieceAndTheText) {

@@ -8,10 +8,9 @@
 #include <cstdio>
 
 #include "board/position.h"
+#include "search/hooks.h"
 #include "search/search.h"
 #include "search/tt.h"
-#include "uci/control.h"
-#include "uci/go.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ int main(int argc, char** argv) {
     }
 
     init_tables();
-    prepare_quiet_search(depth);
+    depth_limit = depth;
 
     static Position pos;
     int64_t total = 0;

@@ -20,11 +20,9 @@ import sys
 
 FLOORS = ["platform", "board", "movegen", "eval", "search", "uci", "tools"]
 
-# Arrows up a floor that are known and meant, as (from module, to module).
-ALLOWED_UPWARD = {
-    # The search counts, polls and reports through the protocol's control state.
-    ("search/search", "uci/control"),
-}
+# Arrows up a floor that are known and meant, as (from module, to module):
+# none today.
+ALLOWED_UPWARD = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 

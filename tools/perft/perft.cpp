@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/move_text.h"
 #include "board/position.h"
 #include "movegen/perft.h"
 #include "perft/bulk_perft.h"
-#include "uci/control.h"
 
 // Deep enough for any count a machine finishes, shallow enough for the key history.
 constexpr int MAX_DEPTH = 20;
