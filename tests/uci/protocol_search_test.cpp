@@ -231,9 +231,10 @@ TEST(ProtocolSearch, ClockedSearchEndsWhenItsBudgetIsSpent) {
 // search of a board has no "position" before it, and a search of the initial
 // position after them all prints a fresh engine's lines.
 TEST(ProtocolSearch, CrowdedBoardsStillHearTheClockAndStop) {
-    // Under an emulator or the sanitizers the first iteration takes several
-    // times as long to reach its bound.
-    const long long allowance = program_slowed(engine_program()) ? 1000 : 200;
+    // The bound is reached in tens of milliseconds by a release build on an idle
+    // machine; the 32-bit program on a busy one takes several times that, and
+    // an emulator or the sanitizers several times more. A hang takes seconds.
+    const long long allowance = program_slowed(engine_program()) ? 1500 : 500;
     ScopedEngine s;
     ASSERT_TRUE(engine_start(s.e));
     ASSERT_TRUE(engine_wait_ready(s.e));
