@@ -7,6 +7,7 @@
 
 #include "board/make_move.h"
 #include "board/position.h"
+#include "checked_perft.h"
 #include "movegen/movegen.h"
 #include "movegen/perft.h"
 #include "perft/bulk_perft.h"
@@ -40,25 +41,15 @@ inline void check_or_abort(bool ok, const char* what) {
     }
 }
 
-// Perft with the from-scratch check after every make and after taking a
-// node's moves back.
-inline uint64_t checked_perft(Position& pos, int depth) {
-    if (depth == 0) return 1;
-    uint64_t nodes = 0;
-    for_each_legal_move(pos, [&](Move) {
-        check_or_abort(position_is_consistent(pos), "consistent after make_move");
-        nodes += checked_perft(pos, depth - 1);
-    });
-    check_or_abort(position_is_consistent(pos), "consistent after unmake_move");
-    return nodes;
-}
-
 // The checks every accepted position goes through: consistency, perft 2 by both
 // walks, a short search that answers a legal move whenever there is one, cut
 // short or not.
 inline void exercise_position(Position& pos) {
     check_or_abort(position_is_consistent(pos), "consistent position");
-    check_or_abort(checked_perft(pos, 2) == bulk_perft(pos, 2), "the perft tool counts what perft counts");
+    PerftWalk walk;
+    const uint64_t nodes = checked_perft(pos, 2, walk);
+    check_or_abort(walk.fault.empty(), "the board is consistent after each make and whole after each unmake");
+    check_or_abort(nodes == bulk_perft(pos, 2), "the perft tool counts what perft counts");
     check_or_abort(position_is_consistent(pos), "perft restores the position");
     Move pv[PV_SIZE];
     think(pos, pv);

@@ -9,36 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "checked_perft.h"
 #include "move_lists.h"
 
 namespace {
-
-struct Walk {
-    std::vector<Move> path;
-    std::string failure;  // the first fault met, "" while there is none
-};
-
-// Leaf count of the legal move tree on the loop perft itself uses, stopping at
-// the first fault: a child inconsistent after its make, or a node that taking
-// its moves back (the illegal ones too) did not give back field for field.
-uint64_t checked_perft(Position& pos, int depth, Walk& walk) {
-    if (depth == 0) return 1;
-    const Position before = pos;
-    uint64_t nodes = 0;
-    for_each_legal_move(pos, [&](Move m) {
-        if (!walk.failure.empty()) return;
-        walk.path.push_back(m);
-        if (!position_is_consistent(pos))
-            walk.failure = "inconsistent after " + path_text(walk.path);
-        else
-            nodes += checked_perft(pos, depth - 1, walk);
-        if (walk.failure.empty()) walk.path.pop_back();
-    });
-    const std::string difference = position_difference(pos, before);
-    if (walk.failure.empty() && !difference.empty())
-        walk.failure = "taking back the moves after " + path_text(walk.path) + " changed " + difference;
-    return nodes;
-}
 
 struct PerftRow {
     const char* name;
@@ -59,9 +33,9 @@ TEST(PerftTest, ShallowCountsWithEveryFieldChecked) {
         for (int depth = 1; depth <= int(row.counts.size()); depth++) {
             Position pos = position_of(row.fen);
             const Position root = pos;
-            Walk walk;
+            PerftWalk walk;
             EXPECT_EQ(checked_perft(pos, depth, walk), row.counts[depth - 1]) << row.name << " depth " << depth;
-            ASSERT_EQ(walk.failure, "") << row.name << " depth " << depth;
+            ASSERT_EQ(walk.fault, "") << row.name << " depth " << depth << " at " << path_text(walk.path);
             EXPECT_EQ(perft(pos, depth), row.counts[depth - 1]) << row.name << " depth " << depth << " by perft";
             EXPECT_EQ(position_difference(pos, root), "") << row.name << ": perft gives the position back";
         }
