@@ -1,7 +1,8 @@
 // Legality known before a move is made, and check known after it without a full
 // attack test: whether a castle is allowed, and the search's shortcuts (the
 // squares that answer a check, the moves that cannot expose the king, a king
-// step's own test, the squares that give check).
+// step's own test, put together as the node's test before the make; the
+// squares that give check).
 #pragma once
 
 #include <cassert>
