@@ -18,6 +18,8 @@ constexpr int LARGE_MB = 1024;
 // "go wtime 1000 btime 1000": 1000 ms over 40 moves, less the 10 ms reserve.
 constexpr long long TIMED_BUDGET_MS = 15;
 constexpr long long SLACK_MS = 50;
+// Under an emulator one poll period alone can take tens of milliseconds.
+constexpr long long SLOWED_SLACK_MS = 150;
 constexpr long long STOP_ANSWER_MS = 50;
 constexpr int RESIZE_TIMEOUT_MS = 60000;
 const char* const OPENING[] = {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "b5a4", "g8f6"};
@@ -50,6 +52,7 @@ TEST(ProtocolHashSizes, LargeTableIsResidentAtReadyokAndAfterClearHash) {
 // Eight timed moves of an opening right after the resize, then "stop" 5 ms into
 // the first search after "Clear Hash".
 TEST(ProtocolHashSizes, ClockHoldsRightAfterAResizeAndAfterClearHash) {
+    const long long slack_ms = program_slowed(engine_program()) ? SLOWED_SLACK_MS : SLACK_MS;
     for (int megabytes : {SMALL_MB, LARGE_MB}) {
         SCOPED_TRACE("Hash " + std::to_string(megabytes));
         ScopedEngine s;
@@ -60,7 +63,7 @@ TEST(ProtocolHashSizes, ClockHoldsRightAfterAResizeAndAfterClearHash) {
             std::vector<std::string> lines;
             const long long started = monotonic_ms();
             ASSERT_TRUE(run_search(s.e, "position startpos moves" + moves + "\ngo wtime 1000 btime 1000", lines, 5000));
-            EXPECT_LE(monotonic_ms() - started, TIMED_BUDGET_MS + SLACK_MS) << "after" << moves;
+            EXPECT_LE(monotonic_ms() - started, TIMED_BUDGET_MS + slack_ms) << "after" << moves;
             SearchAnswer answer;
             EXPECT_EQ(check_search_answer(lines, answer), "");
             moves += std::string(" ") + move;
