@@ -64,10 +64,11 @@ bool program_emulated(const Program& program) { return !program.emulator.empty()
 
 bool program_slowed(const Program& program) {
 #if defined(__SANITIZE_ADDRESS__)
-    return true;
+    constexpr bool SANITIZED = true;
 #else
-    return program_emulated(program);
+    constexpr bool SANITIZED = false;
 #endif
+    return SANITIZED || program_emulated(program);
 }
 
 std::string engine_line_end(const Program& program) {
